@@ -1,0 +1,164 @@
+#include "search/run.h"
+
+#include "platform/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every window operation as one short line, and keeps the list and label as a window would.
+class RecordingWindow : public SearchWindow {
+public:
+    std::string input;
+    std::string list;
+    std::string label = "Label1";
+    std::vector<std::string> log;
+    // Runs inside yield number `at` (counted from 1), once.
+    std::function<void()> during_yield;
+    int yield_at = 0;
+    int yields = 0;
+
+    void clearResults() override {
+        log.push_back("clear");
+        list.clear();
+    }
+    std::string inputText() override {
+        log.push_back("read");
+        return input;
+    }
+    void appendResult(std::string_view line) override {
+        log.push_back("append " + std::string(line));
+        list += result_line_insert(list, line);
+    }
+    void yield() override {
+        log.push_back("yield");
+        if (++yields == yield_at && during_yield) during_yield();
+    }
+    void setProgress(std::string_view text) override {
+        log.push_back("progress " + std::string(text));
+        label = text;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(RunSearch, OrderOfOperationsPerCandidate) {
+    RecordingWindow window;
+    window.input = "7";
+    run_search(window);
+    EXPECT_EQ(window.log, (Log{"clear", "read", "yield", "progress 1", "yield", "progress 2",
+                               "yield", "progress 3", "yield", "progress 4", "yield",
+                               "progress 5", "append 6", "yield", "progress 6", "yield",
+                               "progress 7"}));
+    EXPECT_EQ(window.list, "6\n");
+    EXPECT_EQ(window.label, "7");
+}
+
+TEST(RunSearch, ExerciseLimitFindsTheFourPerfectNumbers) {
+    RecordingWindow window;
+    window.input = "10000";
+    run_search(window);
+    EXPECT_EQ(window.list, "6\n28\n496\n8128\n");
+    EXPECT_EQ(window.label, "10000");
+    EXPECT_EQ(window.yields, 10000);
+}
+
+struct Outcome {
+    const char* name;
+    const char* input;
+    const char* list;
+    const char* label;
+};
+
+class RunSearchLimits : public testing::TestWithParam<Outcome> {};
+
+TEST_P(RunSearchLimits, ListAndLabelAfterTheRun) {
+    RecordingWindow window;
+    window.list = "old results\n";
+    window.input = GetParam().input;
+    run_search(window);
+    EXPECT_EQ(window.list, GetParam().list);
+    EXPECT_EQ(window.label, GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RunSearchLimits,
+    testing::Values(Outcome{"One", "1", "", "1"}, Outcome{"Five", "5", "", "5"},
+                    Outcome{"Six", "6", "6\n", "6"}, Outcome{"Hex", "$1F", "6\n28\n", "31"},
+                    Outcome{"Spaces", "  28", "6\n28\n", "28"},
+                    Outcome{"Zero", "0", "", "Label1"}, Outcome{"Negative", "-5", "", "Label1"},
+                    Outcome{"Min", "-2147483648", "", "Label1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunSearch, BadLimitThrowsAfterClearingTheList) {
+    for (const char* text : {"", "12a", "12 ", "2147483648"}) {
+        RecordingWindow window;
+        window.list = "6\n";
+        window.label = "99";
+        window.input = text;
+        try {
+            run_search(window);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.message(), "'" + std::string(text) + "' is not a valid integer value");
+        }
+        EXPECT_EQ(window.log, (Log{"clear", "read"})) << text;
+        EXPECT_EQ(window.list, "");
+        EXPECT_EQ(window.label, "99");
+    }
+}
+
+// A click handled inside a yield starts a second run there; it runs to its end, then the first
+// goes on with its own candidates, appending to the list as the second left it.
+TEST(RunSearch, NestedRunFinishesBeforeTheOuterResumes) {
+    RecordingWindow window;
+    window.input = "30";
+    window.yield_at = 10;
+    window.during_yield = [&] {
+        window.input = "7";
+        run_search(window);
+        EXPECT_EQ(window.list, "6\n");
+        EXPECT_EQ(window.label, "7");
+        window.log.push_back("nested end");
+    };
+    run_search(window);
+    EXPECT_EQ(window.list, "6\n28\n");
+    EXPECT_EQ(window.label, "30");
+    const auto nested_end = std::find(window.log.begin(), window.log.end(), "nested end");
+    ASSERT_NE(nested_end, window.log.end());
+    // The outer run resumes with the progress of its own tenth candidate.
+    EXPECT_EQ(*std::next(nested_end), "progress 10");
+}
+
+TEST(RunSearch, InputChangedDuringARunAffectsOnlyALaterRun) {
+    RecordingWindow window;
+    window.input = "10";
+    window.yield_at = 3;
+    window.during_yield = [&] { window.input = "abc"; };
+    run_search(window);
+    EXPECT_EQ(window.label, "10");
+    EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "read"), 1);
+}
+
+TEST(RunSearch, ResultsFollowTextTypedIntoTheList) {
+    RecordingWindow window;
+    window.input = "30";
+    window.yield_at = 8;
+    window.during_yield = [&] { window.list += "typed"; };
+    run_search(window);
+    EXPECT_EQ(window.list, "6\ntyped\n28");
+}
+
+TEST(ResultLineInsert, LineBreakBeforeOrAfter) {
+    EXPECT_EQ(result_line_insert("", "6"), "6\n");
+    EXPECT_EQ(result_line_insert("6\n", "28"), "28\n");
+    EXPECT_EQ(result_line_insert("typed", "6"), "\n6");
+    EXPECT_EQ(result_line_insert("\n", "6"), "6\n");
+}
+
+} // namespace
