@@ -5,7 +5,28 @@
 
 #include <cstdint>
 
+namespace {
+
+// Counts the runs under way on this thread for as long as it lives.
+class NestingLevel {
+public:
+    NestingLevel() { ++depth_; }
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    static int depth() { return depth_; }
+
+private:
+    static thread_local int depth_;
+};
+
+thread_local int NestingLevel::depth_ = 0;
+
+} // namespace
+
 void run_search(SearchWindow& window) {
+    if (NestingLevel::depth() >= max_nested_runs) return;
+    const NestingLevel level;
     window.clearResults();
     const std::int32_t limit = StrToInt(window.inputText());
     if (limit <= 0) return;

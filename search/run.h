@@ -30,7 +30,14 @@ public:
 // Reads the limit, then tests 1..limit in order: test, append any perfect number, yield, show
 // progress. A limit of 0 or below tests nothing. Throws EConvertError, after clearing the list,
 // when the limit text is not an integer.
+//
+// Runs nest: a click handled inside a yield starts another run there. Every level holds a stack
+// frame chain through the toolkit's event dispatch, so a held-down key could nest runs until the
+// thread's stack overflows. Past max_nested_runs levels a further start does nothing at all.
 void run_search(SearchWindow& window);
+
+// How many runs may be under way at once on one thread, the outermost included.
+inline constexpr int max_nested_runs = 32;
 
 // What to write at the end of a list holding `text` so that `line` becomes its new last line:
 // `line` and a line break when the text is empty or ends with one, else a line break first.

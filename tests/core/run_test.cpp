@@ -162,3 +162,35 @@ TEST(ResultLineInsert, LineBreakBeforeOrAfter) {
 }
 
 } // namespace
+
+// A held-down Enter key on the button: every yield finds another press waiting and starts another
+// run. The runs nest to the bound and no further, presses at the bound do nothing, and every level
+// still finishes with the right results.
+TEST(RunSearch, NestingStopsAtTheBound) {
+    struct HeldKeyWindow : RecordingWindow {
+        int presses_left = 2000, depth = 1, deepest = 1;
+        void yield() override {
+            if (presses_left == 0) return;
+            --presses_left;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            run_search(*this);
+            --depth;
+        }
+    } window;
+    window.input = "30";
+    run_search(window);
+    EXPECT_EQ(window.presses_left, 0);
+    EXPECT_EQ(window.deepest, max_nested_runs + 1); // the last level's start was refused
+    // Each interrupted run went on to its own 6 and 28 after the runs it had started.
+    ASSERT_FALSE(window.list.empty());
+    for (std::size_t at = 0; at < window.list.size(); at += 5)
+        ASSERT_EQ(window.list.substr(at, 5), "6\n28\n") << window.list;
+    EXPECT_EQ(window.label, "30");
+
+    // With the nest unwound, a new run starts normally.
+    RecordingWindow later;
+    later.input = "6";
+    run_search(later);
+    EXPECT_EQ(later.list, "6\n");
+}
