@@ -1,20 +1,77 @@
 // The cost of the test at the values the exercise and its users reach, and of a whole run.
+// Each test case runs twice, `plain` (one `value % d` per trial division: the baseline) and
+// `vector` (is_perfect as shipped), so that their ratio comes from one run on one machine.
+#include "search/divisor_sum.h"
 #include "search/perfect.h"
 #include "search/run.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace {
 
-void BM_IsPerfect(benchmark::State& state) {
-    const auto value = static_cast<std::int32_t>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(is_perfect(value));
-    // One item per trial division.
-    state.SetItemsProcessed(state.iterations() * (value - 1));
+using Test = std::int32_t (*)(std::int32_t value);
+
+// The plain loop that is_perfect replaces, with its 64-bit sum.
+std::int32_t plain_is_perfect(std::int32_t value) {
+    std::int64_t sum = 0;
+    for (std::int32_t divisor = 1; divisor < value; ++divisor)
+        if (value % divisor == 0)
+            sum += divisor;
+    return sum == value ? value : 0;
 }
-BENCHMARK(BM_IsPerfect)->Arg(8128)->Arg(10000)->Arg(1000000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
+
+// One call at `value`. The counter ns_per_division is the time per trial division: a rate of
+// (value - 1)·1e-9 divisions per second, inverted.
+void BM_IsPerfect(benchmark::State& state, Test test, std::int32_t value) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(test(value));
+    }
+    state.SetItemsProcessed(state.iterations() * (value - 1));
+    state.counters["ns_per_division"] =
+        benchmark::Counter(1e-9 * (value - 1), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+// Every value from 1 to 10000, as a run to the exercise's limit tests them.
+void BM_Scan10000(benchmark::State& state, Test test) {
+    for (auto _ : state)
+        for (std::int32_t value = 1; value <= 10000; ++value) {
+            benchmark::DoNotOptimize(value);
+            benchmark::DoNotOptimize(test(value));
+        }
+}
+
+// One instruction-set path, forced, on every divisor of a value near 10^6.
+void BM_DivisorSumPath(benchmark::State& state, const std::string& path) {
+    force_divisor_sum_path(path);
+    BM_IsPerfect(state, &is_perfect, 1000000);
+    force_divisor_sum_path("");
+}
+
+// Plain and vector side by side for each case, so that a drift in the machine's speed during
+// the run touches both alike.
+void register_side_by_side() {
+    for (const std::int32_t value : {10000, 1000000, 2147483647})
+        for (const auto& [name, test] :
+             {std::pair{"plain", &plain_is_perfect}, {"vector", &is_perfect}})
+            benchmark::RegisterBenchmark(
+                ("BM_IsPerfect/" + std::string(name) + "/" + std::to_string(value)).c_str(),
+                BM_IsPerfect, test, value)
+                ->Unit(benchmark::kMicrosecond);
+    for (const auto& [name, test] :
+         {std::pair{"plain", &plain_is_perfect}, {"vector", &is_perfect}})
+        benchmark::RegisterBenchmark(("BM_Scan10000/" + std::string(name)).c_str(), BM_Scan10000,
+                                     test)
+            ->Unit(benchmark::kMillisecond);
+    for (const std::string& path : divisor_sum_paths())
+        benchmark::RegisterBenchmark(("BM_DivisorSumPath/" + path).c_str(), BM_DivisorSumPath, path)
+            ->Unit(benchmark::kMicrosecond);
+}
 
 // A window that does nothing, so only the run's own work is timed.
 class NullWindow : public SearchWindow {
@@ -28,10 +85,18 @@ public:
 
 void BM_RunTo10000(benchmark::State& state) {
     NullWindow window;
-    for (auto _ : state) run_search(window);
+    for (auto _ : state)
+        run_search(window);
 }
 BENCHMARK(BM_RunTo10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    register_side_by_side();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,26 @@
+// The trial divisions behind is_perfect, made a vector at a time. Internal to `search`; its tests
+// and benchmarks use it to reach each instruction-set path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The sum of the divisors of `value` among first..last-1, for 1 <= first <= last <= value. Every
+// d in the range is tried, each by an exact divisibility test (see divisor_sum.cpp), on the widest
+// instruction set this CPU has, or on the path forced below.
+//   divisor_sum(28, 1, 28) == 28, divisor_sum(28, 5, 20) == 21 (7 + 14).
+std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last);
+
+// The instruction-set paths built in that this CPU can run, widest first, e.g.
+// {"AVX3", "AVX2", "SSE4", "SSSE3", "EMU128"}. The last is portable C++ with no intrinsics
+// ("EMU128", or "SCALAR" from g++ before 12.3, where Highway avoids EMU128): the path of a CPU
+// with nothing beyond SSE2, and the fallback on any architecture.
+std::vector<std::string> divisor_sum_paths();
+
+// Makes later calls take `path`, one of divisor_sum_paths(); "" goes back to the widest.
+// Changes a process-wide choice: for tests and benchmarks, not to be called while others run.
+void force_divisor_sum_path(const std::string& path);
+
+// The path that a call takes now.
+std::string divisor_sum_path();
