@@ -1,0 +1,197 @@
+#include "platform/application.h"
+
+#include "platform/convert.h"
+#include "platform/shell_rules.h"
+
+#include <QAbstractEventDispatcher>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// A message Qt logged while the application was being constructed.
+struct HeldMessage {
+    QtMsgType type;
+    const char* category; // Qt's categories are string literals
+    QString text;
+};
+
+QtMessageHandler qt_handler = nullptr;
+QList<HeldMessage> held_messages;
+std::string program_name = "program";
+
+// Qt's platform plugin ends a start without a display with a fatal message and abort(): say in
+// one line what is wrong instead, and leave with status 1.
+[[noreturn]] void fail_start(const QString& fatal) {
+    QString reason = fatal.section(u'\n', 0, 0);
+    for (const HeldMessage& message : held_messages)
+        if (QByteArrayView(message.category).startsWith("qt.qpa")) {
+            reason = message.text;
+            break;
+        }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        reason = QStringLiteral("no display to open it on (DISPLAY is not set)");
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program_name.c_str(),
+                 qUtf8Printable(reason));
+    // Nothing is half-built that needs tearing down; the exit handlers would only trip over
+    // the unfinished QApplication.
+    std::_Exit(1);
+}
+
+void startup_handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        fail_start(text);
+    held_messages.append({type, context.category, text});
+}
+
+ShowRequest platform_show_request() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (!(info.dwFlags & STARTF_USESHOWWINDOW))
+        return ShowRequest::None;
+    if (info.wShowWindow == SW_SHOWMAXIMIZED)
+        return ShowRequest::Maximized;
+    if (info.wShowWindow == SW_SHOWMINNOACTIVE)
+        return ShowRequest::MinimizedNoActivate;
+    return ShowRequest::Other;
+#else
+    // X11 and Wayland hand a new process no show state.
+    return ShowRequest::None;
+#endif
+}
+
+QString message_of(const std::exception& error) {
+    // EConvertError keeps its message as bytes, NUL characters of the input included.
+    if (const auto* convert = dynamic_cast<const EConvertError*>(&error))
+        return QString::fromUtf8(convert->message().data(), qsizetype(convert->message().size()));
+    return QString::fromUtf8(error.what());
+}
+
+// How many characters the error box shows: a box whose text fills half the screen's width and a
+// third of its height at most, so that a huge message neither pushes the OK button off the screen
+// nor takes seconds to lay out.
+qsizetype shown_characters(const QScreen* screen, const QFont& font) {
+    const QRect area = screen->availableGeometry();
+    const QFontMetrics metrics(font);
+    return qsizetype(area.width() / 2 / qMax(metrics.averageCharWidth(), 1)) *
+           (area.height() / 3 / qMax(metrics.lineSpacing(), 1));
+}
+
+// Every pass of the dispatcher handles what was waiting when it began, so events posted by the
+// handlers need another pass. The bound keeps a source that is always ready (a zero-interval
+// timer, say) from holding the caller for ever.
+constexpr int max_passes = 1000;
+
+} // namespace
+
+namespace platform_detail {
+
+StartupGuard::StartupGuard(const char* program) {
+    if (program)
+        program_name = QFileInfo(QFile::decodeName(program)).fileName().toStdString();
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qt_handler = qInstallMessageHandler(startup_handler);
+}
+
+void StartupGuard::started() {
+    qInstallMessageHandler(qt_handler);
+    for (const HeldMessage& message : std::exchange(held_messages, {}))
+        qt_handler(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category),
+                   message.text);
+}
+
+} // namespace platform_detail
+
+TApplication::TApplication(int& argc, char** argv)
+    : StartupGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv),
+      title_(application_title(QCoreApplication::applicationFilePath())) {
+    started();
+    Application = this;
+    // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
+    setQuitOnLastWindowClosed(false);
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // The layout asks for the old system font; where it is missing this face has its metrics.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                              QStringLiteral("DejaVu Sans Condensed"));
+#if QT_CONFIG(sessionmanager)
+    // The end of the desktop session ends the program as a quit request would.
+    connect(this, &QGuiApplication::commitDataRequest, this, [this] { terminated_ = true; });
+#endif
+}
+
+TApplication::~TApplication() {
+    forms_.clear(); // widgets go before QApplication does
+    Application = nullptr;
+}
+
+void TApplication::Run() {
+    if (!MainForm())
+        return;
+    showMainForm();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (!terminated_)
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::ProcessMessages() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < max_passes && dispatcher->processEvents(QEventLoop::AllEvents);
+         ++pass) {
+    }
+}
+
+void TApplication::Terminate() {
+    postEvent(this, new QEvent(QEvent::Quit));
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const QString message = with_full_stop(message_of(error));
+    QWidget* owner = MainForm();
+    QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(elide_middle(message, shown_characters(box.screen(), box.font())));
+    box.exec();
+}
+
+bool TApplication::event(QEvent* event) {
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    terminated_ = true;
+    return true;
+}
+
+void TApplication::showMainForm() {
+    TForm* form = MainForm();
+    switch (startup_show(platform_show_request())) {
+    case StartupShow::Minimized:
+        form->showMinimized();
+        return;
+    case StartupShow::Maximized:
+        form->showMaximized();
+        break;
+    case StartupShow::Normal:
+        form->show();
+        break;
+    }
+    // Without a window manager nothing else would give it the keyboard.
+    form->activateWindow();
+}

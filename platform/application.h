@@ -1,0 +1,92 @@
+// The application object: owns the forms, runs the event loop, yields to waiting events on
+// request, shows an exception that escapes an event handler, and ends when its main form closes.
+//
+//   TApplication application(argc, argv);
+//   Application->Initialize();
+//   Application->CreateForm(Form1);
+//   Application->Run();
+#pragma once
+
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace platform_detail {
+
+// Constructed before QApplication: turns a start without a usable display into one line on
+// stderr and exit status 1, instead of Qt's abort, and keeps the layout's own density scaling
+// in charge (Qt's device-pixel scaling would scale the window's stored position and size too).
+class StartupGuard {
+protected:
+    explicit StartupGuard(const char* program);
+    // Called once QApplication exists: hands messages back to Qt's usual handler.
+    void started();
+};
+
+} // namespace platform_detail
+
+class TApplication : private platform_detail::StartupGuard, public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // No start-up hook is registered in this program, so there is nothing to do.
+    void Initialize() {}
+
+    // Creates a form and keeps it until the application ends; the first one becomes the main form.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        forms_.push_back(std::move(form));
+    }
+
+    // Shows the main form and handles events until the terminated flag is set.
+    void Run();
+
+    // Handles every waiting event, including those posted meanwhile, then returns without
+    // waiting. A quit request among them sets Terminated() and does not stop the caller.
+    void ProcessMessages();
+
+    // Puts a quit request on the event queue; the loop, or a yield, takes it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // From the executable's name (see application_title); captions the error box.
+    const QString& Title() const { return title_; }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // The modal error box: stop icon, one OK button, the title as caption, the message with its
+    // full stop.
+    void ShowException(const std::exception& error);
+
+    // Calls an event handler. An exception that escapes it is shown here and never reaches Qt,
+    // and the event loop carries on.
+    template <class Handler> void HandleEvent(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        } catch (...) {
+            ShowException(std::runtime_error("Exception of an unknown type"));
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void showMainForm();
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+    QString title_;
+    bool terminated_ = false;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;

@@ -1,0 +1,17 @@
+// Names shared by every class of the stand-in library.
+//
+// Members that stand for the old library's own members keep its names (Run, ProcessMessages,
+// OnClick, Caption as setCaption); everything else follows Qt: camelCase functions, data members
+// with a trailing underscore.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// The old library's root class. Every form and control is one, and a handler's Sender is one.
+using TObject = QObject;
+
+// An event handler: called with the object whose event it is.
+//   button->OnClick = std::bind_front(&TForm1::Button1Click, form);
+using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -1,0 +1,40 @@
+// The program's one window: the exercise on perfect numbers, a limit box, a start button, the
+// results list and a progress label. Its layout is stored data (Unit1.ui); the class adds the
+// start button's handler, which hands the window to the search run (search/run.h), and the test.
+#pragma once
+
+#include "platform/button.h"
+#include "platform/classes.h"
+#include "platform/edit.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/memo.h"
+#include "search/run.h"
+
+#include <cstdint>
+
+class TForm1 : public TForm, private SearchWindow {
+public:
+    TMemo* Memo1;     // the exercise, read-only
+    TMemo* Memo2;     // the results, one per line
+    TButton* Button1; // starts a run
+    TEdit* Edit1;     // the limit
+    TLabel* Label1;   // the number just tested
+
+    explicit TForm1(QWidget* Owner = nullptr);
+
+    // Runs the search to the limit in Edit1; see run_search.
+    void Button1Click(TObject* Sender);
+    // The exercise's test: `value` when it is perfect, else 0.
+    std::int32_t is_perfect(std::int32_t value);
+
+private:
+    // What the run does to the window.
+    void clearResults() override;
+    std::string inputText() override;
+    void appendResult(std::string_view line) override;
+    void yield() override;
+    void setProgress(std::string_view text) override;
+};
+
+extern TForm1* Form1;
