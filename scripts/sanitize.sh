@@ -11,10 +11,15 @@ cd "$(dirname "$0")/.."
 build_dir=build-asan
 
 # -O1 keeps the sanitized tests quick while leaving stack traces readable; asserts stay on.
+# The options are spelled out so that a cache left by an earlier configure cannot leave tests out.
 BUILD_DIR=$build_dir BUILD_TYPE=Debug scripts/build.sh -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_CXX_FLAGS=-O1 -DPERFECT_SANITIZE=ON -DPERFECT_BUILD_BENCH=OFF "$@"
+  -DCMAKE_CXX_FLAGS=-O1 -DPERFECT_SANITIZE=ON -DPERFECT_BUILD_GUI=ON -DPERFECT_BUILD_TESTS=ON \
+  -DPERFECT_BUILD_BENCH=OFF "$@"
 
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+# Beyond the defaults: use of stack memory after return, static initialisation order, and C
+# string functions handed unterminated text.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:\
+check_initialization_order=1:strict_init_order=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1
 scripts/with-xvfb.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j2
