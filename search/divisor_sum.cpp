@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 HWY_BEFORE_NAMESPACE();
 namespace divisor_sum_kernel::HWY_NAMESPACE {
@@ -145,12 +146,30 @@ namespace divisor_sum_kernel {
 HWY_EXPORT(DivisorSum);
 HWY_EXPORT(PathName);
 
-std::int64_t target_named(const std::string& path) {
-    hwy::SetSupportedTargetsForTest(0); // the CPU's own set, to look the name up in
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
-        if (path == hwy::TargetName(target))
-            return target;
-    return 0;
+struct Path {
+    std::string name;
+    std::int64_t target;
+};
+
+// The CPU's own paths, looked up on first use: forcing one goes through here, so that is
+// before any is forced.
+const std::vector<Path>& cpu_paths() {
+    static const std::vector<Path> paths = [] {
+        std::vector<Path> found;
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
+            found.push_back({hwy::TargetName(target), target});
+        return found;
+    }();
+    return paths;
+}
+
+std::int64_t target_named(const std::string& name) {
+    const auto& paths = cpu_paths();
+    const auto path = std::find_if(paths.begin(), paths.end(),
+                                   [&](const Path& candidate) { return candidate.name == name; });
+    if (path == paths.end())
+        throw std::invalid_argument("no divisor-sum path named " + name);
+    return path->target;
 }
 } // namespace divisor_sum_kernel
 using namespace divisor_sum_kernel; // HWY_DYNAMIC_DISPATCH takes unqualified names
@@ -160,14 +179,14 @@ std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t la
 }
 
 std::vector<std::string> divisor_sum_paths() {
-    std::vector<std::string> paths;
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
-        paths.emplace_back(hwy::TargetName(target));
-    return paths;
+    std::vector<std::string> names;
+    for (const Path& path : cpu_paths())
+        names.push_back(path.name);
+    return names;
 }
 
-void force_divisor_sum_path(const std::string& path) {
-    hwy::SetSupportedTargetsForTest(path.empty() ? 0 : target_named(path));
+void force_divisor_sum_path(const std::string& name) {
+    hwy::SetSupportedTargetsForTest(name.empty() ? 0 : target_named(name));
 }
 
 std::string divisor_sum_path() {

@@ -18,8 +18,9 @@ std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t la
 // with nothing beyond SSE2, and the fallback on any architecture.
 std::vector<std::string> divisor_sum_paths();
 
-// Makes later calls take `path`, one of divisor_sum_paths(); "" goes back to the widest.
-// Changes a process-wide choice: for tests and benchmarks, not to be called while others run.
+// Makes later calls take `path`, one of divisor_sum_paths() (else std::invalid_argument); ""
+// goes back to the widest. Changes a process-wide choice: for tests and benchmarks, not to be
+// called while other threads use the test.
 void force_divisor_sum_path(const std::string& path);
 
 // The path that a call takes now.
