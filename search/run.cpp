@@ -25,22 +25,26 @@ thread_local int NestingLevel::depth_ = 0;
 } // namespace
 
 void run_search(SearchWindow& window) {
-    if (NestingLevel::depth() >= max_nested_runs) return;
+    if (NestingLevel::depth() >= max_nested_runs)
+        return;
     const NestingLevel level;
     window.clearResults();
     const std::int32_t limit = StrToInt(window.inputText());
-    if (limit <= 0) return;
+    if (limit <= 0)
+        return;
     // Counting down what is left, not up to the limit: candidate + 1 would overflow at INT32_MAX.
     for (std::int32_t candidate = 1, left = limit;; ++candidate) {
         if (const std::int32_t answer = is_perfect(candidate); answer != 0)
             window.appendResult(IntToStr(answer));
         window.yield();
         window.setProgress(IntToStr(candidate));
-        if (--left == 0) return;
+        if (--left == 0)
+            return;
     }
 }
 
 std::string result_line_insert(std::string_view text, std::string_view line) {
-    if (text.empty() || text.ends_with('\n')) return std::string(line) + '\n';
+    if (text.empty() || text.ends_with('\n'))
+        return std::string(line) + '\n';
     return '\n' + std::string(line);
 }

@@ -1,10 +1,10 @@
 // The search run: what the start button does.
 //
-// The program has three layers. platform/ stands in for the old desktop class library (TApplication,
-// TForm and the controls over Qt Widgets; convert.h with the integer conversions, toolkit-free).
-// search/ holds is_perfect and this run, which touch the window only through SearchWindow, so they
-// build and are tested without a display. ui/ is the program: TForm1, whose button hands itself,
-// seen as a SearchWindow, to run_search.
+// The program has three layers. platform/ stands in for the old desktop class library
+// (TApplication, TForm and the controls over Qt Widgets; convert.h with the integer conversions,
+// toolkit-free). search/ holds is_perfect and this run, which touch the window only through
+// SearchWindow, so they build and are tested without a display. ui/ is the program: TForm1, whose
+// button hands itself, seen as a SearchWindow, to run_search.
 #pragma once
 
 #include <string>

@@ -11,7 +11,8 @@ namespace {
 std::int32_t reference(std::int32_t value) {
     std::int64_t sum = 0;
     for (std::int32_t d = 1; d < value; ++d)
-        if (value % d == 0) sum += d;
+        if (value % d == 0)
+            sum += d;
     return sum == value ? value : 0;
 }
 
@@ -19,8 +20,18 @@ TEST(IsPerfect, KnownAnswers) {
     struct Case {
         std::int32_t value, answer;
     };
-    for (const Case c : {Case{6, 6}, {28, 28}, {496, 496}, {8128, 8128}, {33550336, 33550336},
-                         {12, 0}, {8, 0}, {1, 0}, {0, 0}, {2, 0}, {-6, 0}, {-28, 0},
+    for (const Case c : {Case{6, 6},
+                         {28, 28},
+                         {496, 496},
+                         {8128, 8128},
+                         {33550336, 33550336},
+                         {12, 0},
+                         {8, 0},
+                         {1, 0},
+                         {0, 0},
+                         {2, 0},
+                         {-6, 0},
+                         {-28, 0},
                          {std::numeric_limits<std::int32_t>::min(), 0}}) {
         EXPECT_EQ(is_perfect(c.value), c.answer) << "value " << c.value;
     }

@@ -37,7 +37,8 @@ public:
     }
     void yield() override {
         log.push_back("yield");
-        if (++yields == yield_at && during_yield) during_yield();
+        if (++yields == yield_at && during_yield)
+            during_yield();
     }
     void setProgress(std::string_view text) override {
         log.push_back("progress " + std::string(text));
@@ -52,9 +53,8 @@ TEST(RunSearch, OrderOfOperationsPerCandidate) {
     window.input = "7";
     run_search(window);
     EXPECT_EQ(window.log, (Log{"clear", "read", "yield", "progress 1", "yield", "progress 2",
-                               "yield", "progress 3", "yield", "progress 4", "yield",
-                               "progress 5", "append 6", "yield", "progress 6", "yield",
-                               "progress 7"}));
+                               "yield", "progress 3", "yield", "progress 4", "yield", "progress 5",
+                               "append 6", "yield", "progress 6", "yield", "progress 7"}));
     EXPECT_EQ(window.list, "6\n");
     EXPECT_EQ(window.label, "7");
 }
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, RunSearchLimits,
     testing::Values(Outcome{"One", "1", "", "1"}, Outcome{"Five", "5", "", "5"},
                     Outcome{"Six", "6", "6\n", "6"}, Outcome{"Hex", "$1F", "6\n28\n", "31"},
-                    Outcome{"Spaces", "  28", "6\n28\n", "28"},
-                    Outcome{"Zero", "0", "", "Label1"}, Outcome{"Negative", "-5", "", "Label1"},
+                    Outcome{"Spaces", "  28", "6\n28\n", "28"}, Outcome{"Zero", "0", "", "Label1"},
+                    Outcome{"Negative", "-5", "", "Label1"},
                     Outcome{"Min", "-2147483648", "", "Label1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -170,7 +170,8 @@ TEST(RunSearch, NestingStopsAtTheBound) {
     struct HeldKeyWindow : RecordingWindow {
         int presses_left = 2000, depth = 1, deepest = 1;
         void yield() override {
-            if (presses_left == 0) return;
+            if (presses_left == 0)
+                return;
             --presses_left;
             ++depth;
             deepest = std::max(deepest, depth);
