@@ -7,9 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,17 +25,15 @@ std::int32_t plain_is_perfect(std::int32_t value) {
     return sum == value ? value : 0;
 }
 
-// One call at `value`. The counter ns_per_division is the time per trial division: a rate of
-// (value - 1)·1e-9 divisions per second, inverted.
+// One call at `value`. The counter time_per_division is a rate of value - 1 divisions per
+// second, inverted.
 void BM_IsPerfect(benchmark::State& state, Test test, std::int32_t value) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
         benchmark::DoNotOptimize(test(value));
     }
-    state.SetItemsProcessed(state.iterations() * (value - 1));
-    state.counters["ns_per_division"] =
-        benchmark::Counter(1e-9 * (value - 1), benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+    state.counters["time_per_division"] = benchmark::Counter(
+        value - 1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Every value from 1 to 10000, as a run to the exercise's limit tests them.
@@ -53,24 +52,38 @@ void BM_DivisorSumPath(benchmark::State& state, const std::string& path) {
     force_divisor_sum_path("");
 }
 
+struct NamedTest {
+    const char* name;
+    Test test;
+};
+constexpr NamedTest kTests[] = {{"plain", &plain_is_perfect}, {"vector", &is_perfect}};
+
+// Repeated runs (--benchmark_repetitions) also report their minimum: on a shared machine noise
+// only ever adds time.
+void time_in(benchmark::internal::Benchmark* benchmark, benchmark::TimeUnit unit) {
+    benchmark->Unit(unit)->ComputeStatistics("min", [](const std::vector<double>& runs) {
+        return *std::min_element(runs.begin(), runs.end());
+    });
+}
+
 // Plain and vector side by side for each case, so that a drift in the machine's speed during
 // the run touches both alike.
 void register_side_by_side() {
     for (const std::int32_t value : {10000, 1000000, 2147483647})
-        for (const auto& [name, test] :
-             {std::pair{"plain", &plain_is_perfect}, {"vector", &is_perfect}})
-            benchmark::RegisterBenchmark(
-                ("BM_IsPerfect/" + std::string(name) + "/" + std::to_string(value)).c_str(),
-                BM_IsPerfect, test, value)
-                ->Unit(benchmark::kMicrosecond);
-    for (const auto& [name, test] :
-         {std::pair{"plain", &plain_is_perfect}, {"vector", &is_perfect}})
-        benchmark::RegisterBenchmark(("BM_Scan10000/" + std::string(name)).c_str(), BM_Scan10000,
-                                     test)
-            ->Unit(benchmark::kMillisecond);
+        for (const NamedTest& t : kTests)
+            time_in(
+                benchmark::RegisterBenchmark(
+                    ("BM_IsPerfect/" + std::string(t.name) + "/" + std::to_string(value)).c_str(),
+                    BM_IsPerfect, t.test, value),
+                benchmark::kMicrosecond);
+    for (const NamedTest& t : kTests)
+        time_in(benchmark::RegisterBenchmark(("BM_Scan10000/" + std::string(t.name)).c_str(),
+                                             BM_Scan10000, t.test),
+                benchmark::kMillisecond);
     for (const std::string& path : divisor_sum_paths())
-        benchmark::RegisterBenchmark(("BM_DivisorSumPath/" + path).c_str(), BM_DivisorSumPath, path)
-            ->Unit(benchmark::kMicrosecond);
+        time_in(benchmark::RegisterBenchmark(("BM_DivisorSumPath/" + path).c_str(),
+                                             BM_DivisorSumPath, path),
+                benchmark::kMicrosecond);
 }
 
 // A window that does nothing, so only the run's own work is timed.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -36,6 +37,12 @@ void expect_plain_around(std::int32_t value, std::int64_t d) {
     const auto first = static_cast<std::int32_t>(std::clamp<std::int64_t>(d - 20, 1, value));
     const auto last = static_cast<std::int32_t>(std::clamp<std::int64_t>(d + 21, first, value));
     expect_plain(value, first, last);
+}
+
+TEST(DivisorSumPaths, TheWidestIsTakenUnlessOneIsForced) {
+    EXPECT_EQ(divisor_sum_path(), divisor_sum_paths().front());
+    EXPECT_THROW(force_divisor_sum_path("no such path"), std::invalid_argument);
+    EXPECT_EQ(divisor_sum_path(), divisor_sum_paths().front());
 }
 
 // Each test runs once per path that this CPU has, with that path forced.
