@@ -16,10 +16,11 @@ BUILD_DIR=$build_dir BUILD_TYPE=Debug scripts/build.sh -DCMAKE_CXX_COMPILER=clan
   -DCMAKE_CXX_FLAGS=-O1 -DPERFECT_SANITIZE=ON -DPERFECT_BUILD_GUI=ON -DPERFECT_BUILD_TESTS=ON \
   -DPERFECT_BUILD_BENCH=OFF "$@"
 
-# Beyond the defaults: use of stack memory after return, static initialisation order, and C
-# string functions handed unterminated text.
+# Beyond the defaults: use of stack memory after return, and static initialisation order.
+# (Not strict_string_checks: it takes strndup's source for a C string, and libxkbcommon-x11
+# rightly hands strndup unterminated atom names while Qt connects to the display.)
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:\
-check_initialization_order=1:strict_init_order=1:strict_string_checks=1
+check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1
 scripts/with-xvfb.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j2
