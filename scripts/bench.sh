@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds in release mode into build-bench and prints what the program costs, each figure beside
+# the yardstick it is measured against, in one run on one machine under one private Xvfb:
+#   - is_perfect against the plain `value % d` loop (bench_search);
+#   - the window's cost per candidate against the naive loop (bench_window);
+#   - the time from launch to the first painted window, and the peak memory after a run to 10000,
+#     against an empty QWidget (first_paint, bare_window).
+#   scripts/bench.sh            (about two minutes)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+
+if [ "${1-}" != --measure ]; then
+    scripts/deps.sh
+    BUILD_DIR=$build BUILD_TYPE=Release scripts/build.sh -DPERFECT_BUILD_TESTS=OFF
+    exec scripts/with-xvfb.sh "$0" --measure
+fi
+
+bench=$build/bench
+program=$build/ui/perfect
+starts=11 # launches of each program for the start-up time
+results=$(mktemp)
+export XDG_RUNTIME_DIR # Qt wants one; a private one keeps its complaint out of the output
+XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'rm -rf "$results" "$XDG_RUNTIME_DIR"' EXIT
+
+# "name value" lines into $results; `figure name` reads one back.
+record() { echo "$1 $2" >>"$results"; }
+figure() { awk -v key="$1" '$1 == key { print $2 }' "$results"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The minimum of five repetitions of each case, in nanoseconds per call.
+measure_search() {
+    echo "bench_search ..." >&2
+    "$bench/bench_search" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_filter='BM_IsPerfect/|BM_Scan10000/' --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /_min"$/ {
+            name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
+            scale = ($5 == "ms") ? 1e6 : ($5 == "us") ? 1e3 : 1
+            print "search." name, $3 * scale }' >>"$results"
+}
+
+measure_window() {
+    echo "bench_window ..." >&2
+    "$bench/bench_window" 3000 7 | sed 's/^/window./' >>"$results"
+}
+
+# Milliseconds from launch to the first window painted all over, median of $starts launches,
+# the two programs alternating.
+measure_startup() {
+    echo "start-up ..." >&2
+    local bare=() ours=()
+    "$bench/first_paint" "$bench/bare_window" >/dev/null # the first start fills the caches
+    "$bench/first_paint" "$program" >/dev/null
+    for _ in $(seq "$starts"); do
+        bare+=("$("$bench/first_paint" "$bench/bare_window")")
+        ours+=("$("$bench/first_paint" "$program")")
+    done
+    record startup.bare_ms "$(printf '%s\n' "${bare[@]}" | median)"
+    record startup.program_ms "$(printf '%s\n' "${ours[@]}" | median)"
+}
+
+# CPU time a process has used so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# Waits until process $1, busy with a run, has used no CPU for half a second.
+wait_until_idle() {
+    local before after busy=0
+    for _ in $(seq 600); do
+        before=$(cpu_ticks "$1")
+        sleep 0.5
+        after=$(cpu_ticks "$1")
+        [ "$after" -gt "$before" ] && busy=1
+        [ "$busy" = 1 ] && [ "$after" = "$before" ] && return 0
+    done
+    echo "bench: the run to 10000 never ended" >&2
+    return 1
+}
+
+# Peak resident memory in KiB: the program after a run to 10000 typed and clicked in through the
+# X server as a user would, the empty QWidget once painted.
+measure_memory() {
+    echo "memory ..." >&2
+    local started pid window
+    started=$("$bench/first_paint" --keep "$program")
+    pid=${started#* }
+    window=$(xdotool search --pid "$pid" --name '^Form1$' | head -1)
+    xdotool mousemove --window "$window" 236 234 click 1 type 10000 # Edit1
+    xdotool mousemove --window "$window" 237 260 click 1            # Button1
+    wait_until_idle "$pid"
+    record memory.program_kib "$(peak_kib "$pid")"
+    kill "$pid"
+    started=$("$bench/first_paint" --keep "$bench/bare_window")
+    pid=${started#* }
+    sleep 0.5
+    record memory.bare_kib "$(peak_kib "$pid")"
+    kill "$pid"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Nanoseconds in the unit that keeps three or four digits.
+duration() {
+    awk -v t="$1" 'BEGIN { split("ns us ms s", unit); for (u = 1; t >= 1000 && u < 4; u++) t /= 1000
+                           printf "%.3g %s", t, unit[u] }'
+}
+row() { printf '| %-48s | %13s | %13s | %6s | %-7s |\n' "$@"; }
+
+search_row() { # case label
+    local plain vector
+    plain=$(figure "search.BM_$1/plain$2")
+    vector=$(figure "search.BM_$1/vector$2")
+    row "$3" "$(duration "$vector")" "$(duration "$plain")" "$(ratio "$plain" "$vector")" ">= $4"
+}
+
+print_table() {
+    echo
+    echo "$(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo
+    row "measure" "this program" "yardstick" "ratio" "goal"
+    row "---" "---:" "---:" "---:" "---"
+    # The test's rows read plain / vector (a speed-up); the others program / yardstick.
+    search_row IsPerfect /10000 "is_perfect(10^4) vs plain loop" 12
+    search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
+    search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
+    search_row Scan10000 "" "scan of 1..10000 vs plain loop" 10
+    local window naive stock
+    window=$(figure window.window_us)
+    naive=$(figure window.naive_us)
+    stock=$(figure window.stock_us)
+    row "window per candidate vs naive loop, stock Qt" "$(duration "$window"e3)" \
+        "$(duration "$stock"e3)" "$(ratio "$window" "$stock")" "<= 0.33"
+    row "  same, naive loop on this program's Qt set-up" "$(duration "$window"e3)" \
+        "$(duration "$naive"e3)" "$(ratio "$window" "$naive")" ""
+    row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
+        "$(duration "$(figure startup.bare_ms)"e6)" \
+        "$(ratio "$(figure startup.program_ms)" "$(figure startup.bare_ms)")" "<= 1.5"
+    row "peak RSS after a run to 10000 vs QWidget" "$(($(figure memory.program_kib) / 1024)) MiB" \
+        "$(($(figure memory.bare_kib) / 1024)) MiB" \
+        "$(ratio "$(figure memory.program_kib)" "$(figure memory.bare_kib)")" "<= 1.5"
+}
+
+measure_search
+measure_window
+measure_startup
+measure_memory
+print_table
