@@ -1,0 +1,242 @@
+// The program itself, started as a process and driven from outside like a user would: real X
+// input through xdotool, closing through the window manager (openbox's Alt+F4, which sends
+// WM_DELETE_WINDOW), the window's frame read back with xwininfo, the progress label watched in
+// screenshots.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral(PERFECT_PROGRAM);
+
+// Runs a command line tool to its end and returns its standard output.
+QString tool(const QString& name, const QStringList& arguments) {
+    QProcess process;
+    process.start(name, arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning() << name << arguments << "did not finish";
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) {
+    return tool(QStringLiteral("xdotool"), arguments);
+}
+
+// One started copy of the program and its main window.
+class Program {
+public:
+    explicit Program(const QString& path = program) {
+        process_.start(path, {});
+        process_.waitForStarted();
+        window_ = findWindow(QStringLiteral("Form1"));
+    }
+    ~Program() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    bool found() const { return !window_.isEmpty(); }
+    QProcess& process() { return process_; }
+    const QString& window() const { return window_; }
+
+    // A visible window of this process whose title is exactly `title`, or an empty string.
+    QString windowNamed(const QString& title) const {
+        return xdotool({"search", "--all", "--onlyvisible", "--pid",
+                        QString::number(process_.processId()), "--name",
+                        '^' + QRegularExpression::escape(title) + '$'})
+            .section(u'\n', 0, 0);
+    }
+    // The same, waiting up to 10 seconds for it to appear.
+    QString findWindow(const QString& title) const {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (QString found = windowNamed(title); !found.isEmpty())
+                return found;
+            QTest::qWait(50);
+        }
+        return {};
+    }
+    // A click at a point of the window's client area, through the X server.
+    void click(QPoint at) {
+        xdotool({"mousemove", "--window", window_, QString::number(at.x()), QString::number(at.y()),
+                 "click", "1"});
+    }
+    void type(const QString& text) { xdotool({"type", "--delay", "20", text}); }
+    void key(const QString& keys) { xdotool({"key", keys}); }
+    // Alt+F4: openbox sends the focused window WM_DELETE_WINDOW.
+    void close() {
+        xdotool({"windowactivate", "--sync", window_});
+        key(QStringLiteral("alt+F4"));
+    }
+    void startRun(const QString& limit) {
+        click({210, 234}); // Edit1
+        type(limit);
+        click({237, 260}); // Button1
+    }
+    // The pixels where the progress label shows.
+    QByteArray label() const {
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {"-window", window_, "-crop", "80x13+200+280", "rgb:-"});
+        import.waitForFinished(10000);
+        return QCryptographicHash::hash(import.readAllStandardOutput(), QCryptographicHash::Md5);
+    }
+    // Waits up to 5 seconds for the label to show something else than `before`.
+    bool labelChangesFrom(const QByteArray& before) const {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (label() != before)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    bool viewable() const {
+        return tool(QStringLiteral("xwininfo"), {"-id", window_}).contains("IsViewable");
+    }
+
+private:
+    QProcess process_;
+    QString window_;
+};
+
+// The rectangle xwininfo reports for a window: its position on the screen and its size.
+QRect reportedGeometry(const QString& window) {
+    const QString info = tool(QStringLiteral("xwininfo"), {"-id", window});
+    const auto value = [&](const char* field) {
+        const QRegularExpression pattern(QString::fromLatin1(field) +
+                                         QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height")};
+}
+
+// The window manager's frame around a client window: its parent.
+QString frameOf(const QString& window) {
+    const QString tree = tool(QStringLiteral("xwininfo"), {"-tree", "-id", window});
+    return QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)"))
+        .match(tree)
+        .captured(1);
+}
+
+} // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noDisplay_data();
+    void noDisplay();
+    void outerGeometryAndIcon();
+    void closingWhenIdleEndsAtOnce();
+    void closingDuringARunWaitsForItsEnd();
+    void errorBoxCaptionIsTheTitle_data();
+    void errorBoxCaptionIsTheTitle();
+};
+
+void ProgramTest::noDisplay_data() {
+    QTest::addColumn<QString>("display");
+    QTest::newRow("DISPLAY not set") << QString();
+    QTest::newRow("no server at DISPLAY") << QStringLiteral(":4093");
+}
+
+void ProgramTest::noDisplay() {
+    QFETCH(QString, display);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit); // no abort, no core
+    QCOMPARE(process.exitCode(), 1);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(error.startsWith(QStringLiteral("perfect: cannot open the window: ")),
+             qPrintable(error));
+    QCOMPARE(error.count(u'\n'), 1);
+    QVERIFY(error.endsWith(u'\n'));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void ProgramTest::outerGeometryAndIcon() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    const QString frame = frameOf(perfect.window());
+    QVERIFY(!frame.isEmpty());
+    // Frame and title bar included, as openbox draws them.
+    QTRY_COMPARE(reportedGeometry(frame), QRect(192, 107, 696, 480));
+    const QString icon = tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_NET_WM_ICON"});
+    QVERIFY2(icon.contains(QStringLiteral("(32 x 32)")), qPrintable(icon.left(200)));
+}
+
+void ProgramTest::closingWhenIdleEndsAtOnce() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+void ProgramTest::closingDuringARunWaitsForItsEnd() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    const QByteArray idle = perfect.label();
+    perfect.startRun(QStringLiteral("12000")); // about two seconds on these machines
+    QVERIFY(perfect.labelChangesFrom(idle));
+    perfect.close();
+    // The window stays up, and the run goes on painting its progress.
+    QVERIFY(!perfect.process().waitForFinished(300));
+    QVERIFY(perfect.viewable());
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    // The program ends, without further prompting, once the run is over.
+    QVERIFY(perfect.process().waitForFinished(60000));
+    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+void ProgramTest::errorBoxCaptionIsTheTitle_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the program's own name") << "perfect"
+                                            << "perfect";
+    QTest::newRow("stops and capitals") << "PRIME.RUN.EXE"
+                                        << "Prime";
+}
+
+void ProgramTest::errorBoxCaptionIsTheTitle() {
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QTemporaryDir directory;
+    const QString copy = directory.filePath(name);
+    QVERIFY(QFile::copy(program, copy));
+    Program perfect(copy);
+    QVERIFY(perfect.found());
+    for (int box = 0; box < 2; ++box) { // and a second invalid input gets its own box
+        perfect.startRun(QStringLiteral("12a"));
+        const QString shown = perfect.findWindow(title);
+        QVERIFY2(!shown.isEmpty(), qPrintable(title));
+        // OK, once the box has the keyboard (else Return would press Button1 again).
+        xdotool({"windowactivate", "--sync", shown});
+        perfect.key(QStringLiteral("Return"));
+        QTRY_COMPARE(perfect.windowNamed(title), QString());
+    }
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "program_test.moc"

@@ -1,0 +1,819 @@
+// The window in this process, against a real X server with a window manager: its start state and
+// layout, runs started by real key and mouse input, the error box, nested runs, keys and focus,
+// scrolling, accessibility, and closing during a run (last, since it ends the application).
+#include "Unit1.h"
+#include "platform/application.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The exercise text as the panel holds it: 14 lines, each ended by a line break.
+const QString exercise = QStringLiteral(
+    "Kendisi haricindeki tüm çarpanlarının toplamına eşit olan tamsayılara \"mükemmel sayı\" "
+    "(perfect number) denir. Örneğin 6 ve 28 \n"
+    "sayıları mükemmel sayılardır:\n"
+    "\n"
+    "6 = 1 + 2 + 3\n"
+    "28 = 1 + 2 + 4 + 7 + 14\n"
+    "\n"
+    "a) Kendisine gönderilen int türden bir değerin mükemmel sayı olup olmadığını sınayan "
+    "is_perfect işlevini tanımlayınız.\n"
+    "\n"
+    "int is_perfect(int value);\n"
+    "\n"
+    "is_perfect işlevi kendisine gönderilen tamsayı mükemmel ise 0 dışı bir değere, mükermmel "
+    "değil ise 0 değerine geri dönecektir. \n"
+    "\n"
+    "b) 4 basamaklı tek bir mükemmel sayı vardır. Yazmış olduğunuz isperfect işlevini kullanarak 4 "
+    "basamaklı mükemmel sayıyı bulan programı \n"
+    "yazınız.\n");
+
+// What an error box showed before the test pressed its OK button.
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QList<QAbstractButton*>::size_type buttons;
+    QRect frame;
+    bool formBlocked;
+};
+
+// Runs `action`; every error box it opens is recorded, once laid out on the screen, and closed
+// with a click on OK.
+QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
+    QList<ShownBox> shown;
+    QPointer<QMessageBox> last;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        if (box != last) {
+            last = box;
+            // While the box is up, a click on the window (through the window system, where
+            // modal blocking happens) goes nowhere.
+            QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                              Form1->Button1->geometry().center());
+            shown.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                          box->frameGeometry(), clicks.isEmpty()});
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    action();
+    return shown;
+}
+
+// Calls `action` once, from inside a yield, as soon as `ready` holds.
+class DuringRun : public QObject {
+public:
+    DuringRun(std::function<bool()> ready, std::function<void()> action)
+        : ready_(std::move(ready)), action_(std::move(action)) {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (!ready_())
+                return;
+            timer_.stop();
+            action_();
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    QTimer timer_;
+};
+
+int progress() {
+    return Form1->Label1->text().toInt();
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void exerciseTextFitsThePanel();
+    void outerGeometryWithWindowManager();
+    void icon();
+
+    void run_data();
+    void run();
+    void runByKeyboardOnly();
+    void invalidLimit_data();
+    void invalidLimit();
+    void twoInvalidInputsEachGetABox();
+    void hugeMessageBoxFitsTheScreen();
+    void secondClickNestsARun();
+    void typingIntoResultsDuringARun();
+
+    void tabOrder_data();
+    void tabOrder();
+    void buttonKeys_data();
+    void buttonKeys();
+    void arrowsOnButton_data();
+    void arrowsOnButton();
+    void enterAfterClickRunsAgain();
+    void buttonDrawnAsDefaultWhileFocused();
+    void editSelectsAllOnFocus_data();
+    void editSelectsAllOnFocus();
+    void editKeepsAPastedMegabyte();
+    void panelRefusesEdits_data();
+    void panelRefusesEdits();
+    void panelTextCanBeSelectedAndCopied();
+    void resultsAcceptTyping();
+    void labelSizesItselfToItsCaption();
+
+    void scrollBars_data();
+    void scrollBars();
+    void scrollingMovesAllControlsTogether();
+    void focusScrollsControlIntoView_data();
+    void focusScrollsControlIntoView();
+
+    void accessibility();
+
+    void yieldHandlesEventsPostedMeanwhile();
+    void yieldDoesNotWait();
+    void yieldIsBoundedAgainstEndlessPosting();
+
+    // Ends the application: keep it last.
+    void closingDuringARunEndsAfterTheRun();
+
+private:
+    void typeLimit(const QString& limit);
+    void clickButton() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+    void fitClient(QSize size);
+};
+
+void WindowTest::initTestCase() {
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void WindowTest::init() {
+    Form1->Edit1->clear();
+    Form1->Memo2->clear();
+    Form1->Label1->setCaption(QStringLiteral("Label1"));
+    fitClient(QSize(694, 455));
+    if (!Form1->isActiveWindow()) {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    Form1->Memo1->setFocus();
+    QTRY_VERIFY(Form1->Memo1->hasFocus());
+}
+
+void WindowTest::typeLimit(const QString& limit) {
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
+    QTest::keyClick(Form1->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Delete);
+    for (const QChar c : limit) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(Form1->Edit1, c.toLatin1());
+        } else { // as an input method delivers what the keyboard does not have
+            QInputMethodEvent compose;
+            compose.setCommitString(c);
+            QApplication::sendEvent(Form1->Edit1, &compose);
+        }
+    }
+    QCOMPARE(Form1->Edit1->text(), limit);
+}
+
+void WindowTest::fitClient(QSize size) {
+    if (Form1->size() != size)
+        Form1->resize(size);
+    QTRY_COMPARE(Form1->size(), size);
+}
+
+void WindowTest::startState() {
+    // A fresh window: the first activation puts the focus on the panel.
+    TForm1 fresh;
+    fresh.show();
+    fresh.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    QCOMPARE(fresh.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(fresh.Edit1->text(), QString());
+    QCOMPARE(fresh.Memo2->toPlainText(), QString());
+    QCOMPARE(fresh.Label1->text(), QStringLiteral("Label1"));
+    QCOMPARE(fresh.Button1->text(), QStringLiteral("Button1"));
+    QCOMPARE(fresh.Memo1->toPlainText(), exercise);
+    QVERIFY(fresh.Memo1->hasFocus());
+    QVERIFY(fresh.horizontalScrollBar()->isHidden());
+    QVERIFY(fresh.verticalScrollBar()->isHidden());
+    // Created in the layout's order.
+    QStringList created;
+    for (const QWidget* control : fresh.controls())
+        created << control->objectName();
+    QCOMPARE(created, (QStringList{"Label1", "Memo1", "Memo2", "Button1", "Edit1"}));
+}
+
+void WindowTest::layout_data() {
+    QTest::addColumn<QWidget*>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Memo1") << static_cast<QWidget*>(Form1->Memo1) << QRect(8, 8, 673, 209);
+    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2) << QRect(8, 224, 185, 209);
+    QTest::newRow("Button1") << static_cast<QWidget*>(Form1->Button1) << QRect(200, 248, 75, 25);
+    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1) << QRect(200, 224, 73, 21);
+}
+
+void WindowTest::layout() {
+    QFETCH(QWidget*, control);
+    QTEST(control->geometry(), "geometry");
+    QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(QFontMetrics(control->font()).size(0, QStringLiteral("0")).height(), 13);
+    QCOMPARE(control->font().pixelSize(), 11);
+}
+
+void WindowTest::exerciseTextFitsThePanel() {
+    TMemo* panel = Form1->Memo1;
+    QCOMPARE(panel->frameShape(), QFrame::NoFrame);
+    QCOMPARE(Form1->Memo2->frameShape(), QFrame::StyledPanel);
+    QCOMPARE(panel->palette().color(QPalette::Base), QColor(Qt::black));
+    QCOMPARE(panel->palette().color(QPalette::Text), QColor(Qt::white));
+    QCOMPARE(panel->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(panel->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(panel->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The first and the last character of the text lie inside the visible panel, unscrolled.
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    QTextCursor first(panel->document());
+    QTextCursor last(panel->document()->findBlockByNumber(13));
+    last.movePosition(QTextCursor::EndOfBlock);
+    const QRect visible = panel->viewport()->rect();
+    QVERIFY(visible.contains(panel->cursorRect(first)));
+    QVERIFY2(visible.contains(panel->cursorRect(last)),
+             qPrintable(QStringLiteral("last line at %1, panel %2 high")
+                            .arg(panel->cursorRect(last).bottom())
+                            .arg(visible.height())));
+}
+
+void WindowTest::outerGeometryWithWindowManager() {
+    // Frame and title bar included, where the layout puts it.
+    QTRY_COMPARE(Form1->frameGeometry(), QRect(192, 107, 696, 480));
+}
+
+void WindowTest::icon() {
+    const QImage image = QApplication::windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(image.size(), QSize(32, 32));
+    QVERIFY(!Form1->windowIcon().isNull());
+    const QImage stored(QStringLiteral(":/MAINICON"));
+    QCOMPARE(stored.size(), QSize(32, 32));
+    QCOMPARE(stored.format(), QImage::Format_Indexed8);
+    QVERIFY(stored.colorCount() <= 16);
+}
+
+void WindowTest::run_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the exercise's limit") << "10000"
+                                          << "6\n28\n496\n8128\n"
+                                          << "10000";
+    QTest::newRow("6 finds 6") << "6"
+                               << "6\n"
+                               << "6";
+    QTest::newRow("5 finds nothing") << "5"
+                                     << ""
+                                     << "5";
+    QTest::newRow("1: one candidate") << "1"
+                                      << ""
+                                      << "1";
+    QTest::newRow("0 tests nothing") << "0"
+                                     << ""
+                                     << "Label1";
+    QTest::newRow("negative tests nothing") << "-5"
+                                            << ""
+                                            << "Label1";
+    QTest::newRow("leading spaces") << "   28"
+                                    << "6\n28\n"
+                                    << "28";
+    QTest::newRow("dollar hexadecimal") << "$1F"
+                                        << "6\n28\n"
+                                        << "31";
+    QTest::newRow("0x hexadecimal") << "0x1f"
+                                    << "6\n28\n"
+                                    << "31";
+    QTest::newRow("lowest integer tests nothing") << "-2147483648"
+                                                  << ""
+                                                  << "Label1";
+}
+
+void WindowTest::run() {
+    QFETCH(QString, limit);
+    Form1->Memo2->setPlainText(QStringLiteral("left over"));
+    typeLimit(limit);
+    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    QVERIFY(boxes.isEmpty());
+    QTEST(Form1->Memo2->toPlainText(), "results");
+    QTEST(Form1->Label1->text(), "label");
+    QCOMPARE(Form1->Edit1->text(), limit);
+}
+
+void WindowTest::runByKeyboardOnly() {
+    // Tab from the panel to the limit box, type, Shift+Tab back to the button, Space.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(Form1->Edit1->hasFocus());
+    QTest::keyClicks(Form1->Edit1, QStringLiteral("500"));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(Form1->Button1->hasFocus());
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n496\n"));
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("500"));
+}
+
+void WindowTest::invalidLimit_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << ""
+                           << "'' is not a valid integer value.";
+    QTest::newRow("letter after digits") << "12a"
+                                         << "'12a' is not a valid integer value.";
+    QTest::newRow("trailing space") << "12 "
+                                    << "'12 ' is not a valid integer value.";
+    QTest::newRow("too large") << "2147483648"
+                               << "'2147483648' is not a valid integer value.";
+    QTest::newRow("non-ASCII kept") << "değer"
+                                    << "'değer' is not a valid integer value.";
+}
+
+void WindowTest::invalidLimit() {
+    QFETCH(QString, limit);
+    Form1->Label1->setCaption(QStringLiteral("77"));
+    Form1->Memo2->setPlainText(QStringLiteral("6\n"));
+    typeLimit(limit);
+    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Windowtests"));
+    QTEST(boxes[0].text, "message");
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].buttons, 1);
+    QVERIFY(boxes[0].formBlocked);
+    // The list was emptied before the conversion failed; the rest is as it was.
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("77"));
+    QCOMPARE(Form1->Edit1->text(), limit);
+    // And the window works on.
+    typeLimit(QStringLiteral("6"));
+    clickButton();
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
+}
+
+void WindowTest::twoInvalidInputsEachGetABox() {
+    for (const QString& limit : {QStringLiteral("x"), QStringLiteral("y")}) {
+        typeLimit(limit);
+        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
+    }
+}
+
+void WindowTest::hugeMessageBoxFitsTheScreen() {
+    const QString huge(1 << 20, u'9');
+    QApplication::clipboard()->setText(huge);
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
+    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form1->Edit1->text().size(), huge.size());
+    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(Form1->screen()->availableGeometry().contains(boxes[0].frame));
+    QVERIFY(boxes[0].text.startsWith(QStringLiteral("'99999")));
+    QVERIFY(boxes[0].text.endsWith(QStringLiteral("9' is not a valid integer value.")));
+}
+
+void WindowTest::secondClickNestsARun() {
+    typeLimit(QStringLiteral("8200"));
+    QString nestedResults, nestedLabel;
+    int resumedAt = 0;
+    DuringRun second([] { return progress() >= 600; },
+                     [&] {
+                         resumedAt = progress() + 1;
+                         typeLimit(QStringLiteral("30"));
+                         clickButton();
+                         nestedResults = Form1->Memo2->toPlainText();
+                         nestedLabel = Form1->Label1->text();
+                     });
+    clickButton();
+    QCOMPARE(nestedResults, QStringLiteral("6\n28\n"));
+    QCOMPARE(nestedLabel, QStringLiteral("30"));
+    QVERIFY(resumedAt > 600 && resumedAt < 8128);
+    // The first run went on from where it was, appending to what the nested one left.
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n8128\n"));
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("8200"));
+}
+
+void WindowTest::typingIntoResultsDuringARun() {
+    typeLimit(QStringLiteral("30"));
+    DuringRun typing([] { return progress() == 2; },
+                     [] {
+                         Form1->Memo2->moveCursor(QTextCursor::End);
+                         QTest::keyClicks(Form1->Memo2, QStringLiteral("typed"));
+                     });
+    clickButton();
+    // A result after typed text starts a line of its own; the next one follows on.
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("typed\n6\n28"));
+}
+
+void WindowTest::tabOrder_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("Tab") << Qt::KeyboardModifiers()
+                         << QStringList{"Memo2", "Button1", "Edit1", "Memo1", "Memo2"};
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << QStringList{"Edit1", "Button1", "Memo2", "Memo1", "Edit1"};
+}
+
+void WindowTest::tabOrder() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QTEST(order, "order");
+}
+
+void WindowTest::buttonKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pressed");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                  << false;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false;
+}
+
+void WindowTest::buttonKeys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pressed);
+    typeLimit(QStringLiteral("6"));
+    Form1->Button1->setFocus();
+    QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+    QTest::keyClick(Form1->Button1, Qt::Key(key), modifiers);
+    QCOMPARE(!clicks.isEmpty(), pressed);
+    QCOMPARE(Form1->Memo2->toPlainText(), pressed ? QStringLiteral("6\n") : QString());
+}
+
+void WindowTest::arrowsOnButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Right") << int(Qt::Key_Right) << "Edit1";
+    QTest::newRow("Down") << int(Qt::Key_Down) << "Edit1";
+    QTest::newRow("Left") << int(Qt::Key_Left) << "Memo2";
+    QTest::newRow("Up") << int(Qt::Key_Up) << "Memo2";
+}
+
+void WindowTest::arrowsOnButton() {
+    QFETCH(int, key);
+    Form1->Button1->setFocus();
+    QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+    QTest::keyClick(Form1->Button1, Qt::Key(key));
+    QTEST(QApplication::focusWidget()->objectName(), "focus");
+    QVERIFY(clicks.isEmpty());
+}
+
+void WindowTest::enterAfterClickRunsAgain() {
+    typeLimit(QStringLiteral("28"));
+    // Enter in the limit box presses nothing.
+    QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QVERIFY(clicks.isEmpty());
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
+    clickButton();
+    QVERIFY(Form1->Button1->hasFocus());
+    Form1->Memo2->setPlainText(QStringLiteral("stale"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n"));
+}
+
+void WindowTest::buttonDrawnAsDefaultWhileFocused() {
+    QVERIFY(!Form1->Button1->isDefault());
+    Form1->Button1->setFocus();
+    QVERIFY(Form1->Button1->isDefault());
+    Form1->Edit1->setFocus();
+    QVERIFY(!Form1->Button1->isDefault());
+}
+
+void WindowTest::editSelectsAllOnFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("Tab") << "tab" << true;
+    QTest::newRow("Shift+Tab") << "backtab" << true;
+    QTest::newRow("program") << "program" << true;
+    QTest::newRow("mouse click") << "mouse" << false;
+}
+
+void WindowTest::editSelectsAllOnFocus() {
+    QFETCH(QString, how);
+    QFETCH(bool, selected);
+    Form1->Edit1->setText(QStringLiteral("12345"));
+    Form1->Edit1->deselect();
+    if (how == "tab") {
+        Form1->Button1->setFocus();
+        QTest::keyClick(Form1->Button1, Qt::Key_Tab);
+    } else if (how == "backtab") {
+        Form1->Memo1->setFocus();
+        QTest::keyClick(Form1->Memo1, Qt::Key_Tab, Qt::ShiftModifier);
+    } else if (how == "program") {
+        Form1->Edit1->setFocus();
+    } else {
+        QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
+    }
+    QVERIFY(Form1->Edit1->hasFocus());
+    QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
+}
+
+void WindowTest::editKeepsAPastedMegabyte() {
+    const QString megabyte(1 << 20, u'7');
+    QApplication::clipboard()->setText(megabyte);
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form1->Edit1->text(), megabyte);
+}
+
+void WindowTest::panelRefusesEdits_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("letter") << int(Qt::Key_X) << none;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none;
+    QTest::newRow("paste") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("cut") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("undo") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void WindowTest::panelRefusesEdits() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(Form1->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form1->Memo1, Qt::Key(key), modifiers);
+    QTest::keyClick(Form1->Memo1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Form1->Memo1, Qt::Key(key), modifiers);
+    QCOMPARE(Form1->Memo1->toPlainText(), exercise);
+}
+
+void WindowTest::panelTextCanBeSelectedAndCopied() {
+    TMemo* panel = Form1->Memo1;
+    // By keyboard: Shift+End selects the first line, Ctrl+C copies it.
+    QTest::keyClick(panel, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(panel, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), exercise.section(u'\n', 0, 0) + u'\n');
+    // By mouse: a drag across the second line (from outside the first selection, or it would
+    // drag that away).
+    QTest::keyClick(panel, Qt::Key_Home, Qt::ControlModifier);
+    QTextCursor line(panel->document()->findBlockByNumber(1));
+    const QPoint start = panel->cursorRect(line).center();
+    line.movePosition(QTextCursor::EndOfBlock);
+    const QPoint end = panel->cursorRect(line).center();
+    QTest::mousePress(panel->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(panel->viewport(), end);
+    QTest::mouseRelease(panel->viewport(), Qt::LeftButton, {}, end);
+    QCOMPARE(panel->textCursor().selectedText(), QStringLiteral("sayıları mükemmel sayılardır:"));
+}
+
+void WindowTest::resultsAcceptTyping() {
+    QTest::mouseClick(Form1->Memo2->viewport(), Qt::LeftButton);
+    QTest::keyClicks(Form1->Memo2, QStringLiteral("note"));
+    QTest::keyClick(Form1->Memo2, Qt::Key_Return);
+    QTest::keyClicks(Form1->Memo2, QStringLiteral("more"));
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("note\nmore"));
+    typeLimit(QStringLiteral("6"));
+    clickButton();
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
+}
+
+void WindowTest::labelSizesItselfToItsCaption() {
+    TLabel* label = Form1->Label1;
+    QCOMPARE(label->pos(), QPoint(200, 280));
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    for (const QString& caption :
+         {QStringLiteral("Label1"), QStringLiteral("1"), QStringLiteral("2147483647")}) {
+        label->setCaption(caption);
+        QCOMPARE(label->size(), QFontMetrics(label->font()).size(0, caption));
+    }
+}
+
+void WindowTest::scrollBars_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("stored outer size less the frame") << QSize(694, 455) << false << false;
+    QTest::newRow("exactly the controls' extent") << QSize(681, 433) << false << false;
+    QTest::newRow("one pixel narrow") << QSize(680, 600) << true << false;
+    QTest::newRow("one pixel low") << QSize(800, 432) << false << true;
+    QTest::newRow("narrow, and the bar makes it low") << QSize(680, 440) << true << true;
+    QTest::newRow("small") << QSize(300, 200) << true << true;
+}
+
+void WindowTest::scrollBars() {
+    QFETCH(QSize, client);
+    fitClient(client);
+    QTEST(!Form1->horizontalScrollBar()->isHidden(), "horizontal");
+    QTEST(!Form1->verticalScrollBar()->isHidden(), "vertical");
+    // Nothing stretches or moves when the window is resized.
+    QCOMPARE(Form1->Memo1->geometry(), QRect(8, 8, 673, 209));
+    QCOMPARE(Form1->Button1->geometry(), QRect(200, 248, 75, 25));
+}
+
+void WindowTest::scrollingMovesAllControlsTogether() {
+    fitClient(QSize(300, 200));
+    QHash<QWidget*, QPoint> before;
+    for (QWidget* control : Form1->controls())
+        before[control] = control->pos();
+    Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
+    Form1->verticalScrollBar()->setValue(Form1->verticalScrollBar()->maximum());
+    const QPoint shift = Form1->Memo1->pos() - before[Form1->Memo1];
+    QVERIFY(shift.x() < 0 && shift.y() < 0);
+    for (QWidget* control : Form1->controls())
+        QCOMPARE(control->pos() - before[control], shift);
+    // Scrolled to the end, Memo1's right edge and Memo2's bottom edge meet the bars.
+    QCOMPARE(Form1->Memo1->geometry().right() + 1, Form1->verticalScrollBar()->x());
+    QCOMPARE(Form1->Memo2->geometry().bottom() + 1, Form1->horizontalScrollBar()->y());
+    fitClient(QSize(694, 455));
+    QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8));
+}
+
+void WindowTest::focusScrollsControlIntoView_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("program") << "program";
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("mouse") << "mouse";
+}
+
+void WindowTest::focusScrollsControlIntoView() {
+    QFETCH(QString, how);
+    fitClient(QSize(260, 240));
+    // Edit1 (200..272 across, 224..244 down) is partly hidden at the start.
+    const QRect view(0, 0, Form1->verticalScrollBar()->x(), Form1->horizontalScrollBar()->y());
+    QVERIFY(!view.contains(Form1->Edit1->geometry()));
+    if (how == "program") {
+        Form1->Edit1->setFocus();
+    } else if (how == "tab") {
+        Form1->Button1->setFocus();
+        QTest::keyClick(Form1->Button1, Qt::Key_Tab);
+    } else {
+        QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QVERIFY(Form1->Edit1->hasFocus());
+    QVERIFY2(
+        view.contains(Form1->Edit1->geometry()),
+        qPrintable(QStringLiteral("Edit1 at %1,%2").arg(Form1->Edit1->x()).arg(Form1->Edit1->y())));
+}
+
+void WindowTest::accessibility() {
+    const auto text = [](QWidget* widget, QAccessible::Text kind) {
+        return QAccessible::queryAccessibleInterface(widget)->text(kind);
+    };
+    QCOMPARE(text(Form1, QAccessible::Name), QStringLiteral("Form1"));
+    QCOMPARE(text(Form1->Label1, QAccessible::Name), QStringLiteral("Label1"));
+    QCOMPARE(text(Form1->Button1, QAccessible::Name), QStringLiteral("Button1"));
+    Form1->Edit1->setText(QStringLiteral("28"));
+    QCOMPARE(text(Form1->Edit1, QAccessible::Value), QStringLiteral("28"));
+    QAccessibleTextInterface* panel =
+        QAccessible::queryAccessibleInterface(Form1->Memo1)->textInterface();
+    QVERIFY(panel);
+    QCOMPARE(panel->text(0, panel->characterCount()), exercise);
+    // A screen reader presses the button.
+    QAccessibleActionInterface* button =
+        QAccessible::queryAccessibleInterface(Form1->Button1)->actionInterface();
+    QVERIFY(button);
+    QVERIFY(button->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    button->doAction(QAccessibleActionInterface::pressAction()); // an animated click, later
+    QTRY_COMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n"));
+    // And reads the error box: caption and message are names of the box and of one of its parts.
+    Form1->Edit1->setText(QStringLiteral("z"));
+    QStringList read;
+    closingErrorBoxes([&] {
+        DuringRun reader([] { return QApplication::activeModalWidget() != nullptr; },
+                         [&] {
+                             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
+                                 QApplication::activeModalWidget());
+                             read << box->text(QAccessible::Name);
+                             for (int i = 0; i < box->childCount(); ++i)
+                                 read << box->child(i)->text(QAccessible::Name);
+                         });
+        clickButton();
+    });
+    QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
+    QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
+             qPrintable(read.join(u'|')));
+}
+
+namespace {
+
+// Posts itself a chain of `left` events, one from the handling of the other.
+class Chain : public QObject {
+public:
+    int handled = 0;
+    int left = 0;
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++handled;
+        if (--left > 0)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+};
+
+} // namespace
+
+void WindowTest::yieldHandlesEventsPostedMeanwhile() {
+    Chain chain;
+    chain.left = 50;
+    QCoreApplication::postEvent(&chain, new QEvent(QEvent::User));
+    Application->ProcessMessages();
+    QCOMPARE(chain.handled, 50);
+}
+
+void WindowTest::yieldDoesNotWait() {
+    bool fired = false;
+    QTimer::singleShot(1000, [&] { fired = true; });
+    Application->ProcessMessages();
+    QVERIFY(!fired);
+    QTRY_VERIFY(fired);
+}
+
+void WindowTest::yieldIsBoundedAgainstEndlessPosting() {
+    Chain endless;
+    endless.left = -1; // never reaches 0
+    QCoreApplication::postEvent(&endless, new QEvent(QEvent::User));
+    Application->ProcessMessages(); // returns at all
+    QVERIFY(endless.handled > 0);
+    QCoreApplication::removePostedEvents(&endless);
+}
+
+void WindowTest::closingDuringARunEndsAfterTheRun() {
+    QVERIFY(!Application->Terminated());
+    typeLimit(QStringLiteral("3000"));
+    bool terminatedAtClose = true;
+    bool visibleAfterClose = false;
+    int closedAt = 0;
+    DuringRun close([] { return progress() >= 100; },
+                    [&] {
+                        closedAt = progress();
+                        Form1->close();
+                        terminatedAtClose = Application->Terminated();
+                        visibleAfterClose = Form1->isVisible();
+                    });
+    clickButton();
+    QVERIFY(closedAt >= 100);
+    // The request was only queued at close; a later yield took it, and the run went on.
+    QVERIFY(!terminatedAtClose);
+    QVERIFY(visibleAfterClose);
+    QVERIFY(Application->Terminated());
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("3000"));
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n496\n"));
+    QVERIFY(Form1->isVisible());
+    // Back in the event loop, the loop ends at its first check.
+    Application->Run();
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
