@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds, starts the program under a private Xvfb with openbox, types 10000 into the limit box,
+# clicks the button, waits for the run to end and saves the window, frame included, as
+# docs/screenshot.png (or the file given).
+#   BUILD_DIR=build-gui scripts/screenshot.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" != --under-x ]; then
+  scripts/build.sh
+  exec scripts/with-xvfb.sh "$0" --under-x "${1:-docs/screenshot.png}"
+fi
+output=$2
+mkdir -p "$(dirname "$output")"
+
+"${BUILD_DIR:-build}/ui/perfect" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+window=$(xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Form1$' | head -1)
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id:/ { print $4 }')
+
+xdotool mousemove --window "$window" 210 234 click 1 # Edit1
+xdotool type --delay 20 10000
+xdotool mousemove --window "$window" 237 260 click 1 # Button1
+xdotool mousemove 0 0 # no hover highlight in the picture
+
+# The run is over when the progress label has stopped changing for a second.
+label() { import -window "$window" -crop 80x13+200+280 rgb:- | md5sum; }
+previous=$(label) still=0
+while [ "$still" -lt 10 ]; do
+  sleep 0.1
+  current=$(label)
+  if [ "$current" = "$previous" ]; then still=$((still + 1)); else still=0; fi
+  previous=$current
+done
+
+import -window "$frame" "$output"
+echo "screenshot: $output"
