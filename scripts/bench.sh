@@ -49,14 +49,16 @@ measure_window() {
 # the two programs alternating.
 measure_startup() {
     echo "start-up ..." >&2
-    local bare=() ours=()
-    "$bench/first_paint" "$bench/bare_window" >/dev/null # the first start fills the caches
+    local bare=() label=() ours=()
+    "$bench/first_paint" "$bench/bare_window" --label >/dev/null # the first start fills the caches
     "$bench/first_paint" "$program" >/dev/null
     for _ in $(seq "$starts"); do
         bare+=("$("$bench/first_paint" "$bench/bare_window")")
+        label+=("$("$bench/first_paint" "$bench/bare_window" --label)")
         ours+=("$("$bench/first_paint" "$program")")
     done
     record startup.bare_ms "$(printf '%s\n' "${bare[@]}" | median)"
+    record startup.label_ms "$(printf '%s\n' "${label[@]}" | median)"
     record startup.program_ms "$(printf '%s\n' "${ours[@]}" | median)"
 }
 
@@ -135,6 +137,9 @@ print_table() {
     row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
         "$(duration "$(figure startup.bare_ms)"e6)" \
         "$(ratio "$(figure startup.program_ms)" "$(figure startup.bare_ms)")" "<= 1.5"
+    row "  same, QWidget showing one QLabel" "$(duration "$(figure startup.program_ms)"e6)" \
+        "$(duration "$(figure startup.label_ms)"e6)" \
+        "$(ratio "$(figure startup.program_ms)" "$(figure startup.label_ms)")" ""
     row "peak RSS after a run to 10000 vs QWidget" "$(($(figure memory.program_kib) / 1024)) MiB" \
         "$(($(figure memory.bare_kib) / 1024)) MiB" \
         "$(ratio "$(figure memory.program_kib)" "$(figure memory.bare_kib)")" "<= 1.5"
