@@ -113,9 +113,16 @@ double programPerCandidate(int candidates) {
     return whole - microseconds(timer, candidates);
 }
 
+// The environment this process started with, before TApplication set Qt up its own way.
+QProcessEnvironment& startEnvironment() {
+    static QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return environment;
+}
+
 // The naive loop in a child process with Qt's default set-up; it prints its own figure.
 double stockPerCandidate(int candidates) {
     QProcess child;
+    child.setProcessEnvironment(startEnvironment());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--stock"), QString::number(candidates)});
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
         return stockMain(argc, argv);
     const int candidates = argument(argc, argv, 1, 3000);
     const int rounds = argument(argc, argv, 2, 7);
+    startEnvironment();
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
     QTimer::singleShot(0, [=] {

@@ -40,9 +40,17 @@ measure_search() {
             print "search." name, $3 * scale }' >>"$results"
 }
 
+# The naive loop waits for the X server after every candidate, so what it costs depends on
+# where the server runs: on a core of its own (as on an idle desktop) every wait is a wake-up
+# across cores; on the same core the two take turns. Both are measured, pinned.
 measure_window() {
+    local server cores=$(($(nproc) - 1))
+    server=$(pgrep -x Xvfb -a | awk -v display="$DISPLAY" '$3 == display { print $1 }')
     echo "bench_window ..." >&2
-    "$bench/bench_window" 3000 7 | sed 's/^/window./' >>"$results"
+    taskset -a -p -c 0 "$server" >/dev/null
+    taskset -c "$cores" "$bench/bench_window" 3000 7 | sed 's/^/window.apart./' >>"$results"
+    taskset -c 0 "$bench/bench_window" 3000 7 | sed 's/^/window.together./' >>"$results"
+    taskset -a -p -c "0-$cores" "$server" >/dev/null
 }
 
 # Milliseconds from launch to the first window painted all over, median of $starts launches,
@@ -106,7 +114,7 @@ duration() {
     awk -v t="$1" 'BEGIN { split("ns us ms s", unit); for (u = 1; t >= 1000 && u < 4; u++) t /= 1000
                            printf "%.3g %s", t, unit[u] }'
 }
-row() { printf '| %-48s | %13s | %13s | %6s | %-7s |\n' "$@"; }
+row() { printf '| %-52s | %13s | %13s | %6s | %-7s |\n' "$@"; }
 
 search_row() { # case label
     local plain vector
@@ -115,9 +123,22 @@ search_row() { # case label
     row "$3" "$(duration "$vector")" "$(duration "$plain")" "$(ratio "$plain" "$vector")" ">= $4"
 }
 
+window_rows() { # placement description
+    local window naive stock
+    window=$(figure "window.$1.window_us")
+    naive=$(figure "window.$1.naive_us")
+    stock=$(figure "window.$1.stock_us")
+    row "window per candidate vs naive loop, $2" "$(duration "$window"e3)" \
+        "$(duration "$stock"e3)" "$(ratio "$window" "$stock")" "<= 0.33"
+    row "  same, naive loop on this program's Qt set-up" "$(duration "$window"e3)" \
+        "$(duration "$naive"e3)" "$(ratio "$window" "$naive")" ""
+}
+
 print_table() {
     echo
-    echo "$(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+    # Other work on the machine moves the window figures most: its load is printed with them.
+    echo "$(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC');" \
+        "load average before the run $load"
     echo
     row "measure" "this program" "yardstick" "ratio" "goal"
     row "---" "---:" "---:" "---:" "---"
@@ -126,14 +147,8 @@ print_table() {
     search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
     search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
     search_row Scan10000 "" "scan of 1..10000 vs plain loop" 10
-    local window naive stock
-    window=$(figure window.window_us)
-    naive=$(figure window.naive_us)
-    stock=$(figure window.stock_us)
-    row "window per candidate vs naive loop, stock Qt" "$(duration "$window"e3)" \
-        "$(duration "$stock"e3)" "$(ratio "$window" "$stock")" "<= 0.33"
-    row "  same, naive loop on this program's Qt set-up" "$(duration "$window"e3)" \
-        "$(duration "$naive"e3)" "$(ratio "$window" "$naive")" ""
+    window_rows apart "X server on another core"
+    window_rows together "X server on the same core"
     row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
         "$(duration "$(figure startup.bare_ms)"e6)" \
         "$(ratio "$(figure startup.program_ms)" "$(figure startup.bare_ms)")" "<= 1.5"
@@ -145,6 +160,7 @@ print_table() {
         "$(ratio "$(figure memory.program_kib)" "$(figure memory.bare_kib)")" "<= 1.5"
 }
 
+load=$(cut -d' ' -f1 /proc/loadavg)
 measure_search
 measure_window
 measure_startup
