@@ -3,25 +3,29 @@
 #   scripts/with-xvfb.sh ctest --test-dir build
 set -euo pipefail
 
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "with-xvfb: no free X display number" >&2; exit 1; }
-
-Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+workdir=$(mktemp -d)
+xvfb_pid=
 wm_pid=
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  local status=$?
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -rf "$workdir"
+  exit "$status"
 }
 trap cleanup EXIT
 
+# -displayfd: the server picks a free display number itself and writes it once it is ready, so
+# two copies of this script started together never share a server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$workdir/display" \
+  >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+display=$(head -n 1 "$workdir/display" 2>/dev/null || true)
+[ -n "$display" ] || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
+
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 # openbox names itself (_NET_SUPPORTING_WM_CHECK) before it manages windows; a window mapped in
