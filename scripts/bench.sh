@@ -45,7 +45,7 @@ measure_search() {
 # across cores; on the same core the two take turns. Both are measured, pinned.
 measure_window() {
     local server cores=$(($(nproc) - 1))
-    server=$(pgrep -x Xvfb -a | awk -v display="$DISPLAY" '$3 == display { print $1 }')
+    server=$(pgrep -x -P "$PPID" Xvfb) # with-xvfb.sh started it beside us
     echo "bench_window ..." >&2
     taskset -a -p -c 0 "$server" >/dev/null
     taskset -c "$cores" "$bench/bench_window" 3000 7 | sed 's/^/window.apart./' >>"$results"
