@@ -172,6 +172,8 @@ void TApplication::ShowException(const std::exception& error) {
     box.exec();
 }
 
+// A quit request, ours or the platform's, only sets the flag: whoever took it from the queue (the
+// loop, a yield, a modal box's own loop) carries on, and the loop ends at its next check.
 bool TApplication::event(QEvent* event) {
     if (event->type() != QEvent::Quit)
         return QApplication::event(event);

@@ -1,12 +1,16 @@
 // The program itself, started as a process and driven from outside like a user would: real X
 // input through xdotool, closing through the window manager (openbox's Alt+F4, which sends
-// WM_DELETE_WINDOW), the window's frame read back with xwininfo, the progress label watched in
-// screenshots.
+// WM_DELETE_WINDOW), the window's frame read back with xwininfo, the progress label watched
+// through the X server's copy of the window's pixels.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,13 +86,14 @@ public:
         type(limit);
         click({237, 260}); // Button1
     }
-    // The pixels where the progress label shows.
+    // The pixels where the progress label shows. (Read directly: `import` grabs the whole
+    // server meanwhile, and stalls it for good when the window goes away under it.)
     QByteArray label() const {
-        QProcess import;
-        import.start(QStringLiteral("import"),
-                     {"-window", window_, "-crop", "80x13+200+280", "rgb:-"});
-        import.waitForFinished(10000);
-        return QCryptographicHash::hash(import.readAllStandardOutput(), QCryptographicHash::Md5);
+        const QImage pixels = QGuiApplication::primaryScreen()
+                                  ->grabWindow(window_.toULongLong(), 200, 280, 80, 13)
+                                  .toImage();
+        return QCryptographicHash::hash(QByteArrayView(pixels.constBits(), pixels.sizeInBytes()),
+                                        QCryptographicHash::Md5);
     }
     // Waits up to 5 seconds for the label to show something else than `before`.
     bool labelChangesFrom(const QByteArray& before) const {
@@ -238,5 +243,5 @@ void ProgramTest::errorBoxCaptionIsTheTitle() {
     QCOMPARE(perfect.process().exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(ProgramTest)
+QTEST_MAIN(ProgramTest)
 #include "program_test.moc"

@@ -332,6 +332,7 @@ void WindowTest::run() {
     QTEST(Form1->Memo2->toPlainText(), "results");
     QTEST(Form1->Label1->text(), "label");
     QCOMPARE(Form1->Edit1->text(), limit);
+    QVERIFY(Form1->Memo2->textCursor().atEnd()); // behind the last result
 }
 
 void WindowTest::runByKeyboardOnly() {
