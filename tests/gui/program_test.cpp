@@ -141,7 +141,7 @@ class ProgramTest : public QObject {
 private slots:
     void noDisplay_data();
     void noDisplay();
-    void outerGeometryAndIcon();
+    void frameAndIcon();
     void closingWhenIdleEndsAtOnce();
     void closingDuringARunWaitsForItsEnd();
     void errorBoxCaptionIsTheTitle_data();
@@ -175,13 +175,17 @@ void ProgramTest::noDisplay() {
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
-void ProgramTest::outerGeometryAndIcon() {
+void ProgramTest::frameAndIcon() {
     Program perfect;
     QVERIFY(perfect.found());
     const QString frame = frameOf(perfect.window());
     QVERIFY(!frame.isEmpty());
     // Frame and title bar included, as openbox draws them.
     QTRY_COMPARE(reportedGeometry(frame), QRect(192, 107, 696, 480));
+    // An ordinary frame: functions resize, move, minimise, maximise and close; decorations
+    // border, resize handles, title, system menu, minimise and maximise buttons.
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_MOTIF_WM_HINTS"}),
+             QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7e, 0x0, 0x0"));
     const QString icon = tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_NET_WM_ICON"});
     QVERIFY2(icon.contains(QStringLiteral("(32 x 32)")), qPrintable(icon.left(200)));
 }
