@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,14 +86,40 @@ QString message_of(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-// How many characters the error box shows: a box whose text fills half the screen's width and a
-// third of its height at most, so that a huge message neither pushes the OK button off the screen
-// nor takes seconds to lay out.
-qsizetype shown_characters(const QScreen* screen, const QFont& font) {
-    const QRect area = screen->availableGeometry();
+// The message as the error box draws it: in lines that fit a third of the screen's width (broken
+// between words where it can, anywhere else) and at most a third of its height, the middle left
+// out beyond that. So a huge message neither pushes the OK button off the screen, nor takes
+// seconds to lay out, nor is cut off at the box's edge.
+QString fitted_message(const QString& message, const QFont& font, const QRect& screen) {
     const QFontMetrics metrics(font);
-    return qsizetype(area.width() / 2 / qMax(metrics.averageCharWidth(), 1)) *
-           (area.height() / 3 / qMax(metrics.lineSpacing(), 1));
+    // Narrow enough that the box's own wrapping (from half the screen's width on) never starts.
+    const int width = qMin(screen.width() / 3, 400);
+    const int max_lines = qMax(screen.height() / 3 / metrics.lineSpacing(), 3);
+    // Cut by characters first, so that a megabyte is never laid out.
+    QString text = elide_middle(message, qsizetype(max_lines) *
+                                             (width / qMax(metrics.averageCharWidth(), 1) + 1));
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    // The spaces (and separators) where a line was broken: the break stands in for them.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        while (!lines[i].isEmpty() && lines[i].back().isSpace())
+            lines[i].chop(1);
+    if (lines.size() > max_lines) {
+        const qsizetype head = max_lines / 2;
+        lines =
+            lines.first(head) + QStringList{QStringLiteral("…")} + lines.last(max_lines - head - 1);
+    }
+    return lines.join(u'\n');
 }
 
 // Every pass of the dispatcher handles what was waiting when it began, so events posted by the
@@ -168,7 +195,7 @@ void TApplication::ShowException(const std::exception& error) {
     QWidget* owner = MainForm();
     QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    box.setText(elide_middle(message, shown_characters(box.screen(), box.font())));
+    box.setText(fitted_message(message, box.font(), box.screen()->availableGeometry()));
     box.exec();
 }
 

@@ -128,7 +128,8 @@ private slots:
     void invalidLimit_data();
     void invalidLimit();
     void twoInvalidInputsEachGetABox();
-    void hugeMessageBoxFitsTheScreen();
+    void longMessages_data();
+    void longMessages();
     void secondClickNestsARun();
     void typingIntoResultsDuringARun();
 
@@ -394,17 +395,39 @@ void WindowTest::twoInvalidInputsEachGetABox() {
     }
 }
 
-void WindowTest::hugeMessageBoxFitsTheScreen() {
-    const QString huge(1 << 20, u'9');
-    QApplication::clipboard()->setText(huge);
+void WindowTest::longMessages_data() {
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("400 digits: broken into lines, all of it shown") << 400 << true;
+    QTest::newRow("a megabyte: the middle left out") << (1 << 20) << false;
+}
+
+void WindowTest::longMessages() {
+    QFETCH(int, digits);
+    QFETCH(bool, whole);
+    const QString limit = QString(digits, u'9') + u'a';
+    QApplication::clipboard()->setText(limit);
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form1->Edit1->text().size(), huge.size());
+    QCOMPARE(Form1->Edit1->text(), limit);
     const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
     QCOMPARE(boxes.size(), 1);
+    // The box fits the screen, and so does every line it draws.
     QVERIFY(Form1->screen()->availableGeometry().contains(boxes[0].frame));
-    QVERIFY(boxes[0].text.startsWith(QStringLiteral("'99999")));
-    QVERIFY(boxes[0].text.endsWith(QStringLiteral("9' is not a valid integer value.")));
+    const QStringList lines = boxes[0].text.split(u'\n');
+    for (const QString& line : lines)
+        QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line) <
+                boxes[0].frame.width());
+    const QString message = "'" + limit + "' is not a valid integer value.";
+    if (whole) {
+        QVERIFY(lines.size() > 1);
+        // Nothing left out but the spaces where lines break.
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(message).remove(u' '));
+    } else {
+        QVERIFY(lines.contains(QStringLiteral("…")));
+        QVERIFY(message.startsWith(lines.first()));
+        QVERIFY(message.endsWith(lines.last()));
+    }
 }
 
 void WindowTest::secondClickNestsARun() {
