@@ -153,6 +153,9 @@ TApplication::TApplication(int& argc, char** argv)
       title_(application_title(QCoreApplication::applicationFilePath())) {
     started();
     Application = this;
+    // X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what
+    // taskbars group and name windows by.
+    setApplicationName(title_);
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

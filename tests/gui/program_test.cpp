@@ -144,8 +144,8 @@ private slots:
     void frameAndIcon();
     void closingWhenIdleEndsAtOnce();
     void closingDuringARunWaitsForItsEnd();
-    void errorBoxCaptionIsTheTitle_data();
-    void errorBoxCaptionIsTheTitle();
+    void titleFromExecutableName_data();
+    void titleFromExecutableName();
 };
 
 void ProgramTest::noDisplay_data() {
@@ -216,7 +216,7 @@ void ProgramTest::closingDuringARunWaitsForItsEnd() {
     QCOMPARE(perfect.process().exitCode(), 0);
 }
 
-void ProgramTest::errorBoxCaptionIsTheTitle_data() {
+void ProgramTest::titleFromExecutableName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::newRow("the program's own name") << "perfect"
@@ -225,7 +225,7 @@ void ProgramTest::errorBoxCaptionIsTheTitle_data() {
                                         << "Prime";
 }
 
-void ProgramTest::errorBoxCaptionIsTheTitle() {
+void ProgramTest::titleFromExecutableName() {
     QFETCH(QString, name);
     QFETCH(QString, title);
     QTemporaryDir directory;
@@ -233,6 +233,10 @@ void ProgramTest::errorBoxCaptionIsTheTitle() {
     QVERIFY(QFile::copy(program, copy));
     Program perfect(copy);
     QVERIFY(perfect.found());
+    // The window keeps its caption; the title names the application's class, which is what
+    // taskbars go by.
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "WM_CLASS"}),
+             QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%2\"").arg(name, title));
     for (int box = 0; box < 2; ++box) { // and a second invalid input gets its own box
         perfect.startRun(QStringLiteral("12a"));
         const QString shown = perfect.findWindow(title);
