@@ -147,8 +147,8 @@ print_table() {
     search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
     search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
     search_row Scan10000 "" "scan of 1..10000 vs plain loop" 10
-    window_rows apart "X server on another core"
-    window_rows together "X server on the same core"
+    window_rows apart "X on another core"
+    window_rows together "X on the same core"
     row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
         "$(duration "$(figure startup.bare_ms)"e6)" \
         "$(ratio "$(figure startup.program_ms)" "$(figure startup.bare_ms)")" "<= 1.5"
