@@ -9,7 +9,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QTextLayout>
 
@@ -136,6 +138,12 @@ StartupGuard::StartupGuard(const char* program) {
         program_name = QFileInfo(QFile::decodeName(program)).fileName().toStdString();
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // A run repaints the progress label after every candidate. With the window's pixels shared
+    // with the X server (MIT-SHM), Qt makes a round trip to the server before it paints the same
+    // pixels again, to be sure the server has read them: a wait per candidate, most of its cost.
+    // Written to the server's socket instead, the label's few pixels need no wait.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     qt_handler = qInstallMessageHandler(startup_handler);
 }
 
@@ -158,7 +166,10 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
+    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     // The layout asks for the old system font; where it is missing this face has its metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                               QStringLiteral("DejaVu Sans Condensed"));

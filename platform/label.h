@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QTextLayout>
 
 class TLabel : public QLabel {
     Q_OBJECT
@@ -15,4 +16,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fit();
+
+    // A run sets the caption after every candidate. Laid out once here, it gives both the size
+    // and the paint, where QLabel would shape the text twice (sizeHint, then paintEvent).
+    QTextLayout layout_;
 };

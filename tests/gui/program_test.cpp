@@ -203,7 +203,7 @@ void ProgramTest::closingDuringARunWaitsForItsEnd() {
     Program perfect;
     QVERIFY(perfect.found());
     const QByteArray idle = perfect.label();
-    perfect.startRun(QStringLiteral("12000")); // about two seconds on these machines
+    perfect.startRun(QStringLiteral("100000")); // some seconds on these machines
     QVERIFY(perfect.labelChangesFrom(idle));
     perfect.close();
     // The window stays up, and the run goes on painting its progress.

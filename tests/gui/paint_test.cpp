@@ -1,0 +1,107 @@
+// What reaches the X server when the progress label changes, as a run changes it: the new caption
+// is on the screen once one yield has run, with nothing of the old one left over, and not before.
+// The screen is read back from the X server, so a paint that stays in Qt's backing store, or a
+// flush put off until later, fails.
+#include "Unit1.h"
+#include "platform/application.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// What the X server shows of `area` of the form (in the form's coordinates).
+QImage onScreen(const QRect& area) {
+    const QPoint origin = Form1->mapToGlobal(area.topLeft());
+    return Form1->screen()
+        ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// What the form should show in `area`, drawn afresh from its widgets.
+QImage drawn(const QRect& area) {
+    return Form1->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class PaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void captionReachesScreenAtNextYield_data();
+    void captionReachesScreenAtNextYield();
+    void drawsCaptionAsQLabel_data();
+    void drawsCaptionAsQLabel();
+};
+
+void PaintTest::initTestCase() {
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void PaintTest::captionReachesScreenAtNextYield_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("grows") << "7"
+                           << "10000";
+    QTest::newRow("shrinks, the old digits must go") << "10000"
+                                                     << "9";
+    QTest::newRow("same width") << "1234"
+                                << "5678";
+    QTest::newRow("back to the stored caption") << "8128"
+                                                << "Label1";
+}
+
+void PaintTest::captionReachesScreenAtNextYield() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    TLabel* label = Form1->Label1;
+    label->setCaption(before);
+    Application->ProcessMessages();
+    QRect area = label->geometry();
+    label->setCaption(after);
+    area = (area | label->geometry()).adjusted(-2, -2, 2, 2);
+    const QImage old = onScreen(area);
+    QCOMPARE_NE(old, drawn(area)); // else this row could not fail
+    Application->ProcessMessages();
+    QCOMPARE(onScreen(area), drawn(area));
+}
+
+void PaintTest::drawsCaptionAsQLabel_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the stored caption") << "Label1";
+    QTest::newRow("one digit") << "1";
+    QTest::newRow("the largest candidate") << "2147483647";
+    QTest::newRow("kerned pairs") << "AVATAR To Ty";
+    QTest::newRow("Turkish letters") << "çarpanlarının ğüşö İı";
+}
+
+// The label paints its caption itself (shaped once for size and paint alike): it must look and
+// measure exactly as Qt's own label does, in the form's font and colours.
+void PaintTest::drawsCaptionAsQLabel() {
+    QFETCH(QString, caption);
+    TLabel* label = Form1->Label1;
+    label->setCaption(caption);
+    QLabel reference(caption, Form1);
+    reference.setGeometry(QRect(label->geometry().bottomLeft() + QPoint(0, 20), QSize()));
+    reference.adjustSize();
+    QCOMPARE(label->size(), reference.size());
+    const auto drawn = [](QWidget* widget) {
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(drawn(label), drawn(&reference));
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->CreateForm(Form1);
+    PaintTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "paint_test.moc"
