@@ -114,7 +114,7 @@ duration() {
     awk -v t="$1" 'BEGIN { split("ns us ms s", unit); for (u = 1; t >= 1000 && u < 4; u++) t /= 1000
                            printf "%.3g %s", t, unit[u] }'
 }
-row() { printf '| %-52s | %13s | %13s | %6s | %-7s |\n' "$@"; }
+row() { printf '| %-54s | %13s | %13s | %6s | %-7s |\n' "$@"; }
 
 search_row() { # case label
     local plain vector
