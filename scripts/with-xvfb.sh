@@ -18,7 +18,7 @@ trap cleanup EXIT
 
 # -displayfd: the server picks a free display number itself and writes it once it is ready, so
 # two copies of this script started together never share a server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$workdir/display" \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$workdir/display" \
   >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
