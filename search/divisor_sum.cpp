@@ -1,6 +1,7 @@
 // Trial division a vector at a time. x86 has no vector integer division, so each lane divides in
 // float through a reciprocal estimate and then proves the quotient with an exact integer product.
-// Highway compiles this file once per instruction set and picks the widest at run time.
+// Highway compiles this file once per instruction set; the table at the bottom picks the widest
+// the CPU runs (our own choice, so that Highway stays header-only: its library costs ms at start).
 //
 // Why each lane decides "d divides v" exactly, for every 1 <= d < v <= 2^31 - 1, with q = v/d:
 //   r = e, or e·(2 - d·e)    e: the instruction set's reciprocal estimate of d (Reciprocal)
@@ -40,6 +41,8 @@
 #include "search/divisor_sum.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <numeric>
 #include <stdexcept>
 
@@ -134,62 +137,138 @@ std::int64_t DivisorSum(std::int32_t value, std::int32_t first, std::int32_t las
            SumRange<0>(value, split, static_cast<std::uint32_t>(last));
 }
 
-const char* PathName() {
-    return hwy::TargetName(HWY_TARGET);
-}
-
 } // namespace divisor_sum_kernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#if HWY_ARCH_X86
+#include <cpuid.h>
+#endif
+
 namespace divisor_sum_kernel {
-HWY_EXPORT(DivisorSum);
-HWY_EXPORT(PathName);
+namespace {
+
+#if HWY_ARCH_X86
+// The state the OS saves on a context switch (XCR0): XMM and YMM for AVX, and for AVX-512 also
+// the opmask and both halves of ZMM. Checked here rather than trusted to __builtin_cpu_supports.
+constexpr std::uint64_t kAvxState = 0x06;
+constexpr std::uint64_t kAvx512State = 0xE6;
+
+bool os_saves(std::uint64_t state) {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0)
+        return false;
+    std::uint32_t low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return ((std::uint64_t{high} << 32 | low) & state) == state;
+}
+
+// clang 14's __builtin_cpu_supports does not know "f16c".
+bool has_f16c() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+}
+
+// Exactly the features each Highway 1.0.3 target compiles for (HWY_TARGET_STR_* in
+// hwy/ops/set_macros-inl.h), each including the one below.
+bool ssse3() {
+    return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
+}
+bool sse4() {
+    return ssse3() && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
+           __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
+}
+bool avx2() {
+    return sse4() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("fma") && has_f16c() && os_saves(kAvxState);
+}
+bool avx3() {
+    return avx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
+           os_saves(kAvx512State);
+}
+
+static_assert((HWY_TARGETS &
+               ~(HWY_AVX3 | HWY_AVX2 | HWY_SSE4 | HWY_SSSE3 | HWY_EMU128 | HWY_SCALAR)) == 0,
+              "a target Highway builds is missing from the table below");
+#endif
+
+using Kernel = std::int64_t (*)(std::int32_t, std::int32_t, std::int32_t);
 
 struct Path {
-    std::string name;
     std::int64_t target;
+    Kernel kernel;
+    bool supported;
 };
 
-// The CPU's own paths, looked up on first use: forcing one goes through here, so that is
-// before any is forced.
+// The paths built in that this CPU runs, widest first; looked up once.
 const std::vector<Path>& cpu_paths() {
     static const std::vector<Path> paths = [] {
+        const Path built[] = {
+#if HWY_ARCH_X86
+#if HWY_TARGETS & HWY_AVX3
+            {HWY_AVX3, &N_AVX3::DivisorSum, avx3()},
+#endif
+#if HWY_TARGETS & HWY_AVX2
+            {HWY_AVX2, &N_AVX2::DivisorSum, avx2()},
+#endif
+#if HWY_TARGETS & HWY_SSE4
+            {HWY_SSE4, &N_SSE4::DivisorSum, sse4()},
+#endif
+#if HWY_TARGETS & HWY_SSSE3
+            {HWY_SSSE3, &N_SSSE3::DivisorSum, ssse3()},
+#endif
+#if HWY_TARGETS & HWY_EMU128
+            {HWY_EMU128, &N_EMU128::DivisorSum, true},
+#endif
+#if HWY_TARGETS & HWY_SCALAR
+            {HWY_SCALAR, &N_SCALAR::DivisorSum, true},
+#endif
+#else
+            // Elsewhere only what the compiler's own flags allow.
+            {HWY_STATIC_TARGET, &HWY_NAMESPACE::DivisorSum, true},
+#endif
+        };
         std::vector<Path> found;
-        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
-            found.push_back({hwy::TargetName(target), target});
+        std::copy_if(std::begin(built), std::end(built), std::back_inserter(found),
+                     [](const Path& path) { return path.supported; });
         return found;
     }();
     return paths;
 }
 
-std::int64_t target_named(const std::string& name) {
-    const auto& paths = cpu_paths();
-    const auto path = std::find_if(paths.begin(), paths.end(),
-                                   [&](const Path& candidate) { return candidate.name == name; });
-    if (path == paths.end())
-        throw std::invalid_argument("no divisor-sum path named " + name);
-    return path->target;
+// The index in cpu_paths() of the path calls take: 0, the widest, unless a test forces another.
+std::atomic<std::size_t> chosen{0};
+
+const Path& chosen_path() {
+    return cpu_paths()[chosen.load(std::memory_order_relaxed)];
 }
+
+} // namespace
 } // namespace divisor_sum_kernel
-using namespace divisor_sum_kernel; // HWY_DYNAMIC_DISPATCH takes unqualified names
+using namespace divisor_sum_kernel;
 
 std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
-    return HWY_DYNAMIC_DISPATCH(DivisorSum)(value, first, last);
+    return chosen_path().kernel(value, first, last);
 }
 
 std::vector<std::string> divisor_sum_paths() {
     std::vector<std::string> names;
     for (const Path& path : cpu_paths())
-        names.push_back(path.name);
+        names.push_back(hwy::TargetName(path.target));
     return names;
 }
 
 void force_divisor_sum_path(const std::string& name) {
-    hwy::SetSupportedTargetsForTest(name.empty() ? 0 : target_named(name));
+    const auto names = divisor_sum_paths();
+    const auto path = name.empty() ? names.begin() : std::find(names.begin(), names.end(), name);
+    if (path == names.end())
+        throw std::invalid_argument("no divisor-sum path named " + name);
+    chosen.store(static_cast<std::size_t>(path - names.begin()), std::memory_order_relaxed);
 }
 
 std::string divisor_sum_path() {
-    return HWY_DYNAMIC_DISPATCH(PathName)();
+    return hwy::TargetName(chosen_path().target);
 }
 #endif
