@@ -3,13 +3,13 @@
 // scrolling, accessibility, and closing during a run (last, since it ends the application).
 #include "Unit1.h"
 #include "platform/application.h"
+#include "window_driver.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -42,65 +40,6 @@ const QString exercise = QStringLiteral(
     "b) 4 basamaklı tek bir mükemmel sayı vardır. Yazmış olduğunuz isperfect işlevini kullanarak 4 "
     "basamaklı mükemmel sayıyı bulan programı \n"
     "yazınız.\n");
-
-// What an error box showed before the test pressed its OK button.
-struct ShownBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon;
-    QList<QAbstractButton*>::size_type buttons;
-    QRect frame;
-    bool formBlocked;
-};
-
-// Runs `action`; every error box it opens is recorded, once laid out on the screen, and closed
-// with a click on OK.
-QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
-    QList<ShownBox> shown;
-    QPointer<QMessageBox> last;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
-            return;
-        if (box != last) {
-            last = box;
-            // While the box is up, a click on the window (through the window system, where
-            // modal blocking happens) goes nowhere.
-            QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
-            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                              Form1->Button1->geometry().center());
-            shown.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                          box->frameGeometry(), clicks.isEmpty()});
-        }
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start();
-    action();
-    return shown;
-}
-
-// Calls `action` once, from inside a yield, as soon as `ready` holds.
-class DuringRun : public QObject {
-public:
-    DuringRun(std::function<bool()> ready, std::function<void()> action)
-        : ready_(std::move(ready)), action_(std::move(action)) {
-        timer_.setInterval(0);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (!ready_())
-                return;
-            timer_.stop();
-            action_();
-        });
-        timer_.start();
-    }
-
-private:
-    std::function<bool()> ready_;
-    std::function<void()> action_;
-    QTimer timer_;
-};
 
 int progress() {
     return Form1->Label1->text().toInt();

@@ -1,0 +1,295 @@
+// The window in this process under abuse through a real X server: floods of clicks and a held-down
+// Enter key nesting runs up to their bound (and what each level costs in stack), a megabyte in the
+// limit box, and error boxes by the hundred.
+#include "Unit1.h"
+#include "platform/application.h"
+#include "platform/convert.h"
+#include "window_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Follows the clicks on a button that are under way, one inside the other: `released` comes just
+// before the click's handler runs, and our own `clicked` slot, connected after the button's own,
+// just after it returns. At the first click seen at each depth it notes where the stack stood.
+class ClickNesting : public QObject {
+public:
+    explicit ClickNesting(QAbstractButton* button) {
+        connect(button, &QAbstractButton::released, this, &ClickNesting::entered);
+        connect(button, &QAbstractButton::clicked, this, [this] { --depth_; });
+    }
+    int deepest() const { return int(frames_.size()); }
+    // Stack bytes from one level of clicks to the next, averaged over the levels inside runs.
+    std::ptrdiff_t bytesPerLevel() const {
+        // The outermost click comes from the test's own event loop, every other from a yield.
+        if (frames_.size() < 3)
+            return 0;
+        return std::ptrdiff_t(frames_[1] - frames_.back()) / std::ptrdiff_t(frames_.size() - 2);
+    }
+
+private:
+    void entered() {
+        ++depth_;
+        if (std::size_t(depth_) > frames_.size())
+            frames_.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    }
+
+    int depth_ = 0;
+    std::vector<std::uintptr_t> frames_;
+};
+
+// What the runs' nest may cost per level: the figure the bound in search/run.h was chosen for.
+constexpr std::ptrdiff_t stack_per_level_budget = 8 * 1024;
+
+// Counts the key presses that the X server repeated for a held-down key.
+class RepeatCounter : public QObject {
+public:
+    RepeatCounter() { qApp->installEventFilter(this); }
+    int repeats = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            repeats += static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        return false;
+    }
+};
+
+// Runs xdotool to its end.
+void xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000))
+        qWarning() << "xdotool" << arguments << "did not finish";
+}
+
+QString rectText(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// Watches for the next error box. Once it is on the screen, notes where it and its OK button
+// are and clicks OK through the X server, as a mouse would.
+class ErrorBoxOnScreen : public QObject {
+public:
+    ErrorBoxOnScreen() {
+        poll_.setInterval(5);
+        connect(&poll_, &QTimer::timeout, this, &ErrorBoxOnScreen::look);
+        poll_.start();
+    }
+    bool closedByOk() const { return closedByOk_ && !QApplication::activeModalWidget(); }
+    QRect frame() const { return frame_; }
+    QRect okButton() const { return ok_; }
+    QString text() const { return text_; }
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        poll_.stop();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        frame_ = box->frameGeometry();
+        ok_ = QRect(ok->mapToGlobal(QPoint()), ok->size());
+        text_ = box->text();
+        connect(box, &QMessageBox::buttonClicked, this,
+                [this, ok](QAbstractButton* clicked) { closedByOk_ = clicked == ok; });
+        // Not waited for: the click must reach the box's own loop, which runs meanwhile.
+        QProcess::startDetached(QStringLiteral("xdotool"),
+                                {"mousemove", QString::number(ok_.center().x()),
+                                 QString::number(ok_.center().y()), "click", "1"});
+    }
+
+    QTimer poll_;
+    QRect frame_;
+    QRect ok_;
+    QString text_;
+    bool closedByOk_ = false;
+};
+
+QString windowId() {
+    return QString::number(Form1->winId());
+}
+
+} // namespace
+
+class AbuseWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void floodNestsRunsUpToTheBound_data();
+    void floodNestsRunsUpToTheBound();
+
+    void megabyteLimitBoxFitsAndClosesByMouse();
+    void invalidInputsInARow_data();
+    void invalidInputsInARow();
+
+private:
+    void clickButton() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+    void runsNormally();
+};
+
+void AbuseWindowTest::initTestCase() {
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void AbuseWindowTest::init() {
+    Form1->Edit1->clear();
+    Form1->Memo2->clear();
+    Form1->Label1->setCaption(QStringLiteral("Label1"));
+    if (!Form1->isActiveWindow()) {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+}
+
+void AbuseWindowTest::floodNestsRunsUpToTheBound_data() {
+    QTest::addColumn<QString>("input"); // xdotool's commands, the pointer on the button
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("invalidAtBound");
+    QTest::newRow("thousands of clicks") << "click --repeat 3000 --delay 0 1" << false << false;
+    QTest::newRow("Enter presses")
+        << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
+    // The server repeats a held key from 660 ms on, 25 times a second.
+    QTest::newRow("held Enter, and clicks meanwhile")
+        << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
+    // Every run that starts at the bound's last level then fails, and shows its box there.
+    QTest::newRow("error boxes at the bound") << "click --repeat 3000 --delay 0 1" << false << true;
+}
+
+void AbuseWindowTest::floodNestsRunsUpToTheBound() {
+    QFETCH(QString, input);
+    QFETCH(bool, held);
+    QFETCH(bool, invalidAtBound);
+    Form1->Edit1->setText(QStringLiteral("500"));
+    ClickNesting nesting(Form1->Button1);
+    RepeatCounter keys;
+    const QList<ShownBox> boxes = closingErrorBoxes([&] {
+        // (Only where needed: its zero-interval timer has every yield make all its passes.)
+        std::optional<DuringRun> invalid;
+        if (invalidAtBound)
+            invalid.emplace([&] { return nesting.deepest() > max_nested_runs; },
+                            [] { Form1->Edit1->setText(QStringLiteral("x")); });
+        QProcess flood;
+        flood.start(QStringLiteral("xdotool"),
+                    QStringList{"mousemove", "--window", windowId(), "237", "260"} +
+                        input.split(u' '));
+        QVERIFY(flood.waitForStarted());
+        // The first click starts the outermost run inside this wait; the others arrive during runs.
+        QTRY_VERIFY_WITH_TIMEOUT(flood.state() == QProcess::NotRunning, 60000);
+        // xdotool has left, so the server has its input: fetch and handle what is still on its way.
+        QGuiApplication::sync();
+    });
+    qInfo("%td bytes of stack per level of nesting", nesting.bytesPerLevel());
+    QCOMPARE(nesting.deepest(), max_nested_runs + 1); // and the click at the bound started nothing
+    QVERIFY2(nesting.bytesPerLevel() <= stack_per_level_budget,
+             "the nesting bound in search/run.h needs another look");
+    if (held)
+        QVERIFY2(keys.repeats >= 10, "the X server repeated the held key too seldom to tell");
+    QCOMPARE(boxes.isEmpty(), !invalidAtBound);
+    // Every run ended with its 496, the interrupted ones after the runs they had started. Where
+    // the last runs failed, the list holds only what the interrupted ones added after that.
+    static const QRegularExpression whole(QStringLiteral("^6\n28\n496\n(((6\n)?28\n)?496\n)*$"));
+    static const QRegularExpression rest(QStringLiteral("^(((6\n)?28\n)?496\n)*$"));
+    const QString list = Form1->Memo2->toPlainText();
+    QVERIFY2((invalidAtBound ? rest : whole).match(list).hasMatch(), qPrintable(list));
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("500"));
+    runsNormally();
+}
+
+// A small run after the abuse: the window still works as at the start.
+void AbuseWindowTest::runsNormally() {
+    Form1->Edit1->setText(QStringLiteral("30"));
+    xdotool({"mousemove", "--window", windowId(), "237", "260", "click", "1"});
+    QTRY_COMPARE(Form1->Label1->text(), QStringLiteral("30"));
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n"));
+}
+
+void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
+    const QString megabyte = QString(1 << 20, u'9') + u'x';
+    QApplication::clipboard()->setText(megabyte);
+    xdotool({"mousemove", "--window", windowId(), "210", "234", "click", "1", "key", "ctrl+v"});
+    QTRY_COMPARE(Form1->Edit1->text().size(), megabyte.size());
+    QCOMPARE(Form1->Edit1->text(), megabyte);
+    // The message carries the text whole; only what the box draws is cut.
+    try {
+        Form1->Button1Click(Form1->Button1);
+        QFAIL("a megabyte of digits and a letter was taken for an integer");
+    } catch (const EConvertError& error) {
+        QVERIFY(error.message() == "'" + megabyte.toStdString() + "' is not a valid integer value");
+    }
+    ErrorBoxOnScreen box;
+    xdotool({"mousemove", "--window", windowId(), "237", "260", "click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(box.closedByOk(), 20000);
+    const QRect screen = Form1->screen()->geometry();
+    QVERIFY2(screen.contains(box.frame()), qPrintable(rectText(box.frame())));
+    QVERIFY2(screen.contains(box.okButton()), qPrintable(rectText(box.okButton())));
+    // The box breaks its text into lines wherever it must, spaces or not.
+    const QString drawn = QString(box.text()).remove(u'\n').remove(u' ');
+    QVERIFY2(drawn.startsWith(QStringLiteral("'99999")), qPrintable(drawn.left(60)));
+    QVERIFY2(drawn.endsWith(QStringLiteral("9x'isnotavalidintegervalue.")),
+             qPrintable(drawn.right(60)));
+    QCOMPARE(Form1->Edit1->text(), megabyte);
+    runsNormally();
+}
+
+void AbuseWindowTest::invalidInputsInARow_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("ten") << 10;
+    QTest::newRow("a hundred") << 100;
+}
+
+void AbuseWindowTest::invalidInputsInARow() {
+    QFETCH(int, count);
+    // '#' and a number make each one invalid and different from the one before.
+    const QStringList kinds{"x", "12a", "", " ", "2147483648", "-", "$", "0x", "değer"};
+    QStringList inputs;
+    for (int i = 0; i < count; ++i)
+        inputs << kinds[i % kinds.size()] + u'#' + QString::number(i);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const QList<ShownBox> boxes = closingErrorBoxes([&] {
+        for (const QString& input : inputs) {
+            Form1->Edit1->setText(input);
+            clickButton();
+        }
+    });
+    QCOMPARE(boxes.size(), count);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(boxes[i].text, "'" + inputs[i] + "' is not a valid integer value.");
+    // Every box is gone with its window, and the program goes on.
+    QCOMPARE(QApplication::topLevelWidgets(), before);
+    runsNormally();
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    AbuseWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "abuse_window_test.moc"

@@ -1,0 +1,48 @@
+#include "window_driver.h"
+
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
+    QList<ShownBox> shown;
+    QPointer<QMessageBox> last;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        if (box != last) {
+            last = box;
+            // While the box is up, a click on the window (through the window system, where
+            // modal blocking happens) goes nowhere.
+            QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                              Form1->Button1->geometry().center());
+            shown.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                          box->frameGeometry(), clicks.isEmpty()});
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    action();
+    return shown;
+}
+
+DuringRun::DuringRun(std::function<bool()> ready, std::function<void()> action)
+    : ready_(std::move(ready)), action_(std::move(action)) {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!ready_())
+            return;
+        timer_.stop();
+        action_();
+    });
+    timer_.start();
+}

@@ -1,0 +1,37 @@
+// Helpers for tests that drive the program's window in their own process: error boxes recorded
+// and closed as they appear, and actions run from inside a search run's yield.
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+// What an error box showed before the test pressed its OK button.
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QList<QAbstractButton*>::size_type buttons;
+    QRect frame;
+    bool formBlocked;
+};
+
+// Runs `action`; every error box it opens is recorded, once laid out on the screen, and closed
+// with a click on OK.
+QList<ShownBox> closingErrorBoxes(const std::function<void()>& action);
+
+// Calls `action` once, from inside a yield, as soon as `ready` holds.
+class DuringRun : public QObject {
+public:
+    DuringRun(std::function<bool()> ready, std::function<void()> action);
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    QTimer timer_;
+};
