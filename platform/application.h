@@ -7,6 +7,7 @@
 //   Application->Run();
 #pragma once
 
+#include "platform/close_request.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;
     bool terminated_ = false;
+    BlockedCloseFilter blockedClose_;
 };
 
 // The one application object, set while it exists.

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev libhwy-dev
   clang libclang-rt-14-dev
   fonts-dejavu-extra
-  xvfb xauth openbox xdotool x11-utils imagemagick libxcb-damage0-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
   at-spi2-core dbus-x11
 )
 
