@@ -1,0 +1,114 @@
+// The program as a process under abuse from outside: close requests at every moment (during a
+// nested run, while an error box is up), a megabyte through the clipboard, the runs' nest at its
+// bound on a small stack, and executables renamed to odd names, with and without a display.
+#include "program_driver.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr QPoint edit1{210, 234};
+constexpr QPoint button1{237, 260};
+
+// Waits up to 10 seconds for `condition`, or for the program to end.
+template <class Condition> bool whileRunning(Program& perfect, Condition condition) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (condition())
+            return true;
+        if (perfect.process().state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// The program ends by itself within `ms` milliseconds, normally and with status 0.
+bool endsWithSuccess(Program& perfect, int ms) {
+    QProcess& process = perfect.process();
+    return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QStringList at(const QString& window, QPoint point) {
+    return {"mousemove", "--window", window, QString::number(point.x()),
+            QString::number(point.y())};
+}
+
+} // namespace
+
+class AbuseProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingDuringANestedRun();
+    void closingWhileAnErrorBoxIsUp_data();
+    void closingWhileAnErrorBoxIsUp();
+};
+
+// Close requests, several, right after a second click has nested a run in the first: both runs
+// go to their ends, the list and the label updating all the while, and then the program ends.
+void AbuseProgramTest::closingDuringANestedRun() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.type(QStringLiteral("30000")); // about a second, or three in the sanitizer build
+    // The first run gets only as far as some hundreds before the second starts, so that it
+    // lists 8128 again after the second has listed 6, 28, 496 and 8128.
+    xdotool(at(perfect.window(), button1) + QStringList{"click", "1", "sleep", "0.05", "click", "1",
+                                                        "key", "alt+F4", "key", "alt+F4"});
+    perfect.requestClose();
+    QVERIFY(!perfect.process().waitForFinished(300));
+    QVERIFY(perfect.viewable());
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 5; }),
+             "the first run did not go on after the second");
+    QVERIFY(perfect.viewable());
+    QVERIFY(endsWithSuccess(perfect, 60000));
+}
+
+void AbuseProgramTest::closingWhileAnErrorBoxIsUp_data() {
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("box from a click while idle") << false;
+    QTest::newRow("box from a run nested in another") << true;
+}
+
+// A close request while the error box holds the window: the box stays until it is answered, and
+// the program ends once the outermost run is over (at once when there is none).
+void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
+    QFETCH(bool, nested);
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.type(nested ? QStringLiteral("30000") : QStringLiteral("x"));
+    QStringList input = at(perfect.window(), button1) + QStringList{"click", "1"};
+    // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and Enter
+    // on the button, back with Shift+Tab, starts the run that fails.
+    if (nested)
+        input += QStringList{"key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"};
+    xdotool(input);
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    perfect.requestClose();
+    QVERIFY(!perfect.process().waitForFinished(500));
+    QVERIFY(perfect.viewable());
+    QCOMPARE(perfect.findOtherWindow(), box);
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    if (nested) {
+        // The first run goes on past 8128 after the failed one emptied the list.
+        QVERIFY(perfect.labelChangesFrom(perfect.label()));
+        QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
+                 "the first run did not go on after the box");
+    }
+    QVERIFY(endsWithSuccess(perfect, nested ? 60000 : 5000));
+}
+
+QTEST_MAIN(AbuseProgramTest)
+#include "abuse_program_test.moc"

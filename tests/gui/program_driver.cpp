@@ -1,0 +1,170 @@
+#include "program_driver.h"
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// The results list's inside, less its border, in the main window's client area.
+constexpr QRect results_inside{8 + 3, 224 + 3, 185 - 6, 209 - 6};
+
+QImage grab(const QString& window, const QRect& area) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.toULongLong(), area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
+bool inkInRow(const QImage& image, int y) {
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString tool(const QString& name, const QStringList& arguments) {
+    QProcess process;
+    process.start(name, arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning() << name << arguments << "did not finish";
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) {
+    return tool(QStringLiteral("xdotool"), arguments);
+}
+
+QRect reportedGeometry(const QString& window) {
+    const QString info = tool(QStringLiteral("xwininfo"), {"-id", window});
+    const auto value = [&](const char* field) {
+        const QRegularExpression pattern(QString::fromLatin1(field) +
+                                         QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height")};
+}
+
+QString frameOf(const QString& window) {
+    const QString tree = tool(QStringLiteral("xwininfo"), {"-tree", "-id", window});
+    return QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)"))
+        .match(tree)
+        .captured(1);
+}
+
+Program::Program(const QString& path, const std::function<void(QProcess&)>& prepare) {
+    process_.setProgram(path);
+    if (prepare)
+        prepare(process_);
+    process_.start();
+    process_.waitForStarted();
+    window_ = findWindow(QStringLiteral("Form1"));
+}
+
+Program::~Program() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished();
+}
+
+QString Program::windowNamed(const QString& title) const {
+    return xdotool({"search", "--all", "--onlyvisible", "--pid",
+                    QString::number(process_.processId()), "--name",
+                    '^' + QRegularExpression::escape(title) + '$'})
+        .section(u'\n', 0, 0);
+}
+
+QString Program::findWindow(const QString& title) const {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (QString found = windowNamed(title); !found.isEmpty())
+            return found;
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+QString Program::findOtherWindow() const {
+    for (int tries = 0; tries < 200; ++tries) {
+        // Any name at all, an empty one included.
+        const QStringList shown = xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                           QString::number(process_.processId()), "--name", "^"})
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& window : shown)
+            if (window != window_)
+                return window;
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+void Program::click(QPoint at) {
+    xdotool({"mousemove", "--window", window_, QString::number(at.x()), QString::number(at.y()),
+             "click", "1"});
+}
+
+void Program::type(const QString& text) {
+    xdotool({"type", "--delay", "20", text});
+}
+
+void Program::key(const QString& keys) {
+    xdotool({"key", keys});
+}
+
+void Program::close() {
+    xdotool({"windowactivate", "--sync", window_});
+    key(QStringLiteral("alt+F4"));
+}
+
+void Program::requestClose() {
+    tool(QStringLiteral("wmctrl"), {"-i", "-c", window_});
+}
+
+void Program::startRun(const QString& limit) {
+    click({210, 234}); // Edit1
+    type(limit);
+    click({237, 260}); // Button1
+}
+
+// Read directly: `import` grabs the whole server meanwhile, and stalls it for good when the
+// window goes away under it.
+QByteArray Program::label() const {
+    const QImage pixels = grab(window_, {200, 280, 80, 13});
+    return QCryptographicHash::hash(QByteArrayView(pixels.constBits(), pixels.sizeInBytes()),
+                                    QCryptographicHash::Md5);
+}
+
+bool Program::labelChangesFrom(const QByteArray& before) const {
+    for (int tries = 0; tries < 100; ++tries) {
+        if (label() != before)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// Lines of text are bands of rows with dark pixels, blank rows between them.
+int Program::resultLines() const {
+    const QImage pixels = grab(window_, results_inside);
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const bool ink = inkInRow(pixels, y);
+        lines += ink && !inLine;
+        inLine = ink;
+    }
+    return lines;
+}
+
+bool Program::viewable() const {
+    return tool(QStringLiteral("xwininfo"), {"-id", window_}).contains("IsViewable");
+}

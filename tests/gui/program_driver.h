@@ -1,0 +1,69 @@
+// Helpers for tests that drive the program as a process from outside, as a user would: real X
+// input through xdotool, closing through the window manager, windows read back with xwininfo and
+// xprop, the window's pixels through the X server.
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The program as built.
+inline const QString program = QStringLiteral(PERFECT_PROGRAM);
+
+// Runs a command line tool to its end and returns its standard output.
+QString tool(const QString& name, const QStringList& arguments);
+QString xdotool(const QStringList& arguments);
+
+// The rectangle xwininfo reports for a window: its position on the screen and its size.
+QRect reportedGeometry(const QString& window);
+// The window manager's frame around a client window: its parent.
+QString frameOf(const QString& window);
+
+// One started copy of the program and its main window.
+class Program {
+public:
+    // `prepare` may set the process's arguments, environment or working directory first.
+    explicit Program(const QString& path = program,
+                     const std::function<void(QProcess&)>& prepare = {});
+    ~Program();
+
+    bool found() const { return !window_.isEmpty(); }
+    QProcess& process() { return process_; }
+    const QString& window() const { return window_; }
+
+    // A visible window of this process whose title is exactly `title`, or an empty string.
+    QString windowNamed(const QString& title) const;
+    // The same, waiting up to 10 seconds for it to appear.
+    QString findWindow(const QString& title) const;
+    // A visible window of this process other than the main one (an error box), waiting up to
+    // 10 seconds for it to appear; or an empty string.
+    QString findOtherWindow() const;
+
+    // A click at a point of the window's client area, through the X server.
+    void click(QPoint at);
+    void type(const QString& text);
+    void key(const QString& keys);
+    // Alt+F4: openbox sends the focused window WM_DELETE_WINDOW.
+    void close();
+    // Asks the window manager to close the main window, wherever the focus is (wmctrl: openbox
+    // then sends it WM_DELETE_WINDOW).
+    void requestClose();
+    void startRun(const QString& limit);
+
+    // The pixels where the progress label shows.
+    QByteArray label() const;
+    // Waits up to 5 seconds for the label to show something else than `before`.
+    bool labelChangesFrom(const QByteArray& before) const;
+    // How many lines of text the results list shows.
+    int resultLines() const;
+    bool viewable() const;
+
+private:
+    QProcess process_;
+    QString window_;
+};
