@@ -17,6 +17,7 @@ namespace {
 
 constexpr QPoint edit1{210, 234};
 constexpr QPoint button1{237, 260};
+constexpr rlim_t small_stack = 256 * 1024;
 
 // Waits up to 10 seconds for `condition`, or for the program to end.
 template <class Condition> bool whileRunning(Program& perfect, Condition condition) {
@@ -51,6 +52,7 @@ private slots:
     void closingDuringANestedRun();
     void closingWhileAnErrorBoxIsUp_data();
     void closingWhileAnErrorBoxIsUp();
+    void nestAtItsBoundFitsASmallStack();
 };
 
 // Close requests, several, right after a second click has nested a run in the first: both runs
@@ -108,6 +110,32 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
                  "the first run did not go on after the box");
     }
     QVERIFY(endsWithSuccess(perfect, nested ? 60000 : 5000));
+}
+
+// Clicks by the thousand nest runs to their bound; then a letter after the limit makes every run
+// started from then on fail, at the deepest level, with its error box. All of it on a stack of a
+// quarter of a mebibyte, a 32nd of Linux's usual 8 MiB: the program survives and ends normally.
+void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
+    Program perfect(program, [](QProcess& process) {
+        process.setChildProcessModifier([] {
+            rlimit stack{};
+            getrlimit(RLIMIT_STACK, &stack);
+            stack.rlim_cur = small_stack;
+            setrlimit(RLIMIT_STACK, &stack);
+        });
+    });
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.type(QStringLiteral("500"));
+    const QStringList flood{"click", "--repeat", "1500", "--delay", "0", "1"};
+    xdotool(at(perfect.window(), button1) + flood + at(perfect.window(), {268, 234}) +
+            QStringList{"click", "1", "key", "x"} + at(perfect.window(), button1) + flood);
+    QVERIFY(!perfect.findOtherWindow().isEmpty());
+    for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
+        xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
+    QVERIFY(perfect.labelChangesFrom(perfect.label())); // the runs go on
+    perfect.close();
+    QVERIFY(endsWithSuccess(perfect, 30000));
 }
 
 QTEST_MAIN(AbuseProgramTest)

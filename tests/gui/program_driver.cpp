@@ -78,6 +78,8 @@ Program::~Program() {
 }
 
 QString Program::windowNamed(const QString& title) const {
+    if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
+        return {};
     return xdotool({"search", "--all", "--onlyvisible", "--pid",
                     QString::number(process_.processId()), "--name",
                     '^' + QRegularExpression::escape(title) + '$'})
@@ -85,7 +87,7 @@ QString Program::windowNamed(const QString& title) const {
 }
 
 QString Program::findWindow(const QString& title) const {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (int tries = 0; tries < 200 && process_.state() == QProcess::Running; ++tries) {
         if (QString found = windowNamed(title); !found.isEmpty())
             return found;
         QTest::qWait(50);
@@ -93,15 +95,23 @@ QString Program::findWindow(const QString& title) const {
     return {};
 }
 
+QString Program::otherWindow() const {
+    if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
+        return {};
+    // Any name at all, an empty one included.
+    const QStringList shown = xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                       QString::number(process_.processId()), "--name", "^"})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& window : shown)
+        if (window != window_)
+            return window;
+    return {};
+}
+
 QString Program::findOtherWindow() const {
-    for (int tries = 0; tries < 200; ++tries) {
-        // Any name at all, an empty one included.
-        const QStringList shown = xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                           QString::number(process_.processId()), "--name", "^"})
-                                      .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& window : shown)
-            if (window != window_)
-                return window;
+    for (int tries = 0; tries < 200 && process_.state() == QProcess::Running; ++tries) {
+        if (QString found = otherWindow(); !found.isEmpty())
+            return found;
         QTest::qWait(50);
     }
     return {};

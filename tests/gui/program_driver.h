@@ -38,10 +38,12 @@ public:
 
     // A visible window of this process whose title is exactly `title`, or an empty string.
     QString windowNamed(const QString& title) const;
-    // The same, waiting up to 10 seconds for it to appear.
+    // The same, waiting up to 10 seconds for it to appear (while the program runs).
     QString findWindow(const QString& title) const;
-    // A visible window of this process other than the main one (an error box), waiting up to
-    // 10 seconds for it to appear; or an empty string.
+    // A visible window of this process other than the main one (an error box), or an empty
+    // string.
+    QString otherWindow() const;
+    // The same, waiting up to 10 seconds for it to appear (while the program runs).
     QString findOtherWindow() const;
 
     // A click at a point of the window's client area, through the X server.
