@@ -37,6 +37,14 @@ public:
 void run_search(SearchWindow& window);
 
 // How many runs may be under way at once on one thread, the outermost included.
+//
+// Measured in the real window, from one click handled inside a yield to the next (Qt's dispatch,
+// the button, the run, the yield): 3.7 KiB of stack per level for a mouse click and 2.4 KiB for
+// Enter, 4.3 to 4.6 KiB in the sanitizer build. At 32 levels, with an error box open at the
+// deepest, the whole program stays within about 200 KiB of stack: a 40th of Linux's usual 8 MiB,
+// a fifth of Windows' 1 MiB. The window tests hold a level to 8 KiB and run the full nest on a
+// 256 KiB stack. A bound worked out from the stack limit at start-up would help only between
+// about 100 KiB, below which the program cannot even open its window, and 200 KiB; so it is fixed.
 inline constexpr int max_nested_runs = 32;
 
 // What to write at the end of a list holding `text` so that `line` becomes its new last line:
