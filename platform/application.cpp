@@ -35,6 +35,21 @@ struct HeldMessage {
     QString text;
 };
 
+// A file name fit for a line of its own: control characters (a line break, say) shown as '?'.
+std::string one_line(QString name) {
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    return name.toStdString();
+}
+
+// The executable's path. Qt finds no QString for a name that is not valid UTF-8 (decoded, it no
+// longer names the file); the name as the program was started still makes a title.
+QString executable_path(const char* started_as) {
+    const QString path = QCoreApplication::applicationFilePath();
+    return path.isEmpty() && started_as ? QFile::decodeName(started_as) : path;
+}
+
 QtMessageHandler qt_handler = nullptr;
 QList<HeldMessage> held_messages;
 std::string program_name = "program";
@@ -135,7 +150,7 @@ namespace platform_detail {
 
 StartupGuard::StartupGuard(const char* program) {
     if (program)
-        program_name = QFileInfo(QFile::decodeName(program)).fileName().toStdString();
+        program_name = one_line(QFileInfo(QFile::decodeName(program)).fileName());
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // A run repaints the progress label after every candidate. With the window's pixels shared
@@ -158,7 +173,7 @@ void StartupGuard::started() {
 
 TApplication::TApplication(int& argc, char** argv)
     : StartupGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv),
-      title_(application_title(QCoreApplication::applicationFilePath())) {
+      title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
     started();
     Application = this;
     // X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what

@@ -5,7 +5,9 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,44 @@ QStringList at(const QString& window, QPoint point) {
             QString::number(point.y())};
 }
 
+// A copy of the program under a file name given as bytes, UTF-8 or not.
+class RenamedCopy {
+public:
+    explicit RenamedCopy(const QByteArray& name)
+        : name_(name),
+          path_(QFile::encodeName(directory_.path()).toStdString() + '/' + name.toStdString()) {
+        std::filesystem::copy_file(QFile::encodeName(program).toStdString(), path_);
+    }
+    // QTemporaryDir could not name it to remove it.
+    ~RenamedCopy() { std::filesystem::remove(path_); }
+    // Has `process` start the copy by its own name. QProcess passes only names that are valid
+    // UTF-8; the shell makes the bytes itself (printf's octal escapes) and becomes the program.
+    void prepare(QProcess& process) const {
+        QString octal;
+        for (const char byte : name_)
+            octal += QStringLiteral("\\%1").arg(uchar(byte), 3, 8, QChar(u'0'));
+        process.setProgram(QStringLiteral("/bin/sh"));
+        process.setArguments({"-c", QStringLiteral("exec ./\"$(printf '%1')\"").arg(octal)});
+        process.setWorkingDirectory(directory_.path());
+    }
+
+private:
+    QTemporaryDir directory_;
+    QByteArray name_;
+    std::filesystem::path path_;
+};
+
+// A window's title as _NET_WM_NAME holds it, read as bytes (xprop would escape some).
+QString windowTitle(const QString& window) {
+    const QString hex = tool(QStringLiteral("xprop"), {"-id", window, "-notype", "-f",
+                                                       "_NET_WM_NAME", "8x", "_NET_WM_NAME"});
+    QByteArray utf8;
+    static const QRegularExpression byte(QStringLiteral("0x([0-9a-f]+)"));
+    for (const QRegularExpressionMatch& match : byte.globalMatch(hex))
+        utf8 += char(match.captured(1).toInt(nullptr, 16));
+    return QString::fromUtf8(utf8);
+}
+
 } // namespace
 
 class AbuseProgramTest : public QObject {
@@ -53,6 +93,8 @@ private slots:
     void closingWhileAnErrorBoxIsUp_data();
     void closingWhileAnErrorBoxIsUp();
     void nestAtItsBoundFitsASmallStack();
+    void oddExecutableName_data();
+    void oddExecutableName();
 };
 
 // Close requests, several, right after a second click has nested a run in the first: both runs
@@ -136,6 +178,52 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.labelChangesFrom(perfect.label())); // the runs go on
     perfect.close();
     QVERIFY(endsWithSuccess(perfect, 30000));
+}
+
+void AbuseProgramTest::oddExecutableName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("caption"); // of the error box
+    QTest::addColumn<QString>("named");   // on the line that a start without a display writes
+    QTest::newRow("non-ASCII") << QByteArray("M\xc3\xbckemmel.bin") << QStringLiteral("Mükemmel")
+                               << QStringLiteral("Mükemmel.bin");
+    QTest::newRow("not UTF-8") << QByteArray("M\xfckemmel.bin") << QStringLiteral("M\uFFFDkemmel")
+                               << QStringLiteral("M\uFFFDkemmel.bin");
+    // The rule leaves no title; the window system names the box after the file.
+    QTest::newRow("leading full stop")
+        << QByteArray(".hidden") << QStringLiteral(".hidden") << QStringLiteral(".hidden");
+    QTest::newRow("line break") << QByteArray("two\nLINES") << QStringLiteral("two\nlines")
+                                << QStringLiteral("two?LINES");
+}
+
+// A renamed copy of the program: without a display it says so in one line naming itself; with
+// one, its error box is captioned with the title the rule makes of the name.
+void AbuseProgramTest::oddExecutableName() {
+    QFETCH(QByteArray, name);
+    const RenamedCopy copy(name);
+    QProcess headless;
+    copy.prepare(headless);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    headless.setProcessEnvironment(environment);
+    headless.start();
+    QVERIFY(headless.waitForFinished(20000));
+    QCOMPARE(headless.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(headless.exitCode(), 1);
+    const QString line = QString::fromUtf8(headless.readAllStandardError());
+    QFETCH(QString, named);
+    QVERIFY2(line.startsWith(named + QStringLiteral(": cannot open the window: ")),
+             qPrintable(line));
+    QCOMPARE(line.count(u'\n'), 1);
+
+    Program perfect(program, [&](QProcess& process) { copy.prepare(process); });
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    QTEST(windowTitle(box), "caption");
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    perfect.close();
+    QVERIFY(endsWithSuccess(perfect, 10000));
 }
 
 QTEST_MAIN(AbuseProgramTest)

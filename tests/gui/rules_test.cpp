@@ -48,6 +48,14 @@ void RulesTest::title_data() {
                                                  << "";
     QTest::newRow("digits and signs unchanged") << "/x/A-1_B"
                                                 << "A-1_b";
+    QTest::newRow("no letters at all") << "/x/1234"
+                                       << "1234";
+    QTest::newRow("many full stops") << "/x/a.b.c.d"
+                                     << "a";
+    QTest::newRow("a byte that was not UTF-8")
+        << QStringLiteral("/x/M\uFFFDKEMMEL.bin") << QStringLiteral("M\uFFFDkemmel");
+    QTest::newRow("letters outside the basic plane kept whole")
+        << QStringLiteral("/x/\U00010400\U00010400.bin") << QStringLiteral("\U00010400\U00010428");
 }
 
 void RulesTest::title() {
