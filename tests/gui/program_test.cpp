@@ -26,6 +26,7 @@ void ProgramTest::noDisplay_data() {
     QTest::addColumn<QString>("display");
     QTest::newRow("DISPLAY not set") << QString();
     QTest::newRow("no server at DISPLAY") << QStringLiteral(":4093");
+    QTest::newRow("not a display name") << QStringLiteral("garbage");
 }
 
 void ProgramTest::noDisplay() {
