@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,7 @@ private slots:
     void closingWhileAnErrorBoxIsUp_data();
     void closingWhileAnErrorBoxIsUp();
     void nestAtItsBoundFitsASmallStack();
+    void megabyteThroughTheClipboard();
     void oddExecutableName_data();
     void oddExecutableName();
 };
@@ -178,6 +180,44 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.labelChangesFrom(perfect.label())); // the runs go on
     perfect.close();
     QVERIFY(endsWithSuccess(perfect, 30000));
+}
+
+// A megabyte pasted from another program (this test, through the X server's clipboard) is kept
+// whole: copied back out of the limit box it is the same. The button then shows an error box
+// that fits on the screen, and the program goes on.
+void AbuseProgramTest::megabyteThroughTheClipboard() {
+    const QString megabyte = QString(1 << 20, u'7') + u'x';
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(megabyte);
+    Program perfect;
+    QVERIFY(perfect.found());
+    // Not waited for: this process must answer the program's requests for the text meanwhile.
+    QProcess keys;
+    keys.start(QStringLiteral("xdotool"),
+               at(perfect.window(), edit1) +
+                   QStringList{"click", "1", "key", "ctrl+v", "ctrl+a", "ctrl+c"});
+    QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 20000); // the program copied
+    QCOMPARE(clipboard->text().size(), megabyte.size());
+    QVERIFY(clipboard->text() == megabyte);
+
+    perfect.click(button1);
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    const QRect frame = reportedGeometry(frameOf(box));
+    QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(frame),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    const QByteArray before = perfect.label();
+    xdotool(at(perfect.window(), edit1) +
+            QStringList{"click", "1", "key", "ctrl+a", "type", "30"}); // type takes the rest
+    perfect.click(button1);
+    QVERIFY(perfect.labelChangesFrom(before));
+    perfect.close();
+    QVERIFY(endsWithSuccess(perfect, 10000));
 }
 
 void AbuseProgramTest::oddExecutableName_data() {
