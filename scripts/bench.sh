@@ -5,6 +5,8 @@
 #   - the window's cost per candidate against the naive loop (bench_window);
 #   - the time from launch to the first painted window, and the peak memory after a run to 10000,
 #     against an empty QWidget (first_paint, bare_window).
+#   - the error box for a mebibyte of limit text: the time to show it against a short text, and
+#     the heap after 100 such boxes against after 10 (bench_error_box).
 #   scripts/bench.sh            (about two minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -108,6 +110,13 @@ measure_memory() {
     kill "$pid"
 }
 
+# Milliseconds from the press to the box on the screen, and heap and resident KiB after 10 and
+# after 100 boxes.
+measure_error_box() {
+    echo "bench_error_box ..." >&2
+    "$bench/bench_error_box" | sed 's/^/box./' >>"$results"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Nanoseconds in the unit that keeps three or four digits.
 duration() {
@@ -158,6 +167,12 @@ print_table() {
     row "peak RSS after a run to 10000 vs QWidget" "$(($(figure memory.program_kib) / 1024)) MiB" \
         "$(($(figure memory.bare_kib) / 1024)) MiB" \
         "$(ratio "$(figure memory.program_kib)" "$(figure memory.bare_kib)")" "<= 1.5"
+    row "error box shown, 1 MiB limit text vs 3 characters" \
+        "$(duration "$(figure box.mebibyte_ms)"e6)" "$(duration "$(figure box.short_ms)"e6)" \
+        "$(ratio "$(figure box.mebibyte_ms)" "$(figure box.short_ms)")" "< 1 s"
+    row "heap after 100 such boxes vs after 10" "$(($(figure box.heap_100_kib) / 1024)) MiB" \
+        "$(($(figure box.heap_10_kib) / 1024)) MiB" \
+        "$(ratio "$(figure box.heap_100_kib)" "$(figure box.heap_10_kib)")" "1.00"
 }
 
 load=$(cut -d' ' -f1 /proc/loadavg)
@@ -165,4 +180,5 @@ measure_search
 measure_window
 measure_startup
 measure_memory
+measure_error_box
 print_table
