@@ -171,9 +171,14 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(QStringLiteral("500"));
-    const QStringList flood{"click", "--repeat", "1500", "--delay", "0", "1"};
-    xdotool(at(perfect.window(), button1) + flood + at(perfect.window(), {268, 234}) +
-            QStringList{"click", "1", "key", "x"} + at(perfect.window(), button1) + flood);
+    // The later clicks come paced over two seconds, so that some arrive when the deepest run has
+    // ended and a level is free again, however slow the build.
+    xdotool(at(perfect.window(), button1) +
+            QStringList{"click", "--repeat", "1500", "--delay", "0", "1"} +
+            at(perfect.window(), {268, 234}) + QStringList{"click", "1", "key", "x"} +
+            at(perfect.window(), button1) +
+            QStringList{"click", "--repeat", "100", "--delay", "20", "1"});
+    QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
     QVERIFY(!perfect.findOtherWindow().isEmpty());
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
         xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
