@@ -171,13 +171,13 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(QStringLiteral("500"));
-    // The later clicks come paced over two seconds, so that some arrive when the deepest run has
+    // The later clicks come paced over a second, so that some arrive when the deepest run has
     // ended and a level is free again, however slow the build.
     xdotool(at(perfect.window(), button1) +
             QStringList{"click", "--repeat", "1500", "--delay", "0", "1"} +
             at(perfect.window(), {268, 234}) + QStringList{"click", "1", "key", "x"} +
             at(perfect.window(), button1) +
-            QStringList{"click", "--repeat", "100", "--delay", "20", "1"});
+            QStringList{"click", "--repeat", "100", "--delay", "10", "1"});
     QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
     QVERIFY(!perfect.findOtherWindow().isEmpty());
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
