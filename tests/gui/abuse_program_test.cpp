@@ -4,7 +4,6 @@
 #include "program_driver.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -210,11 +209,7 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     QVERIFY(!box.isEmpty());
     const QRect frame = reportedGeometry(frameOf(box));
     QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(frame),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
+             qPrintable(rectText(frame)));
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     const QByteArray before = perfect.label();
     xdotool(at(perfect.window(), edit1) +

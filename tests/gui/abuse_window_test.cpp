@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "platform/application.h"
 #include "platform/convert.h"
+#include "program_driver.h"
 #include "window_driver.h"
 
 #include <QAbstractButton>
@@ -69,22 +70,6 @@ protected:
         return false;
     }
 };
-
-// Runs xdotool to its end.
-void xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000))
-        qWarning() << "xdotool" << arguments << "did not finish";
-}
-
-QString rectText(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
 
 // Watches for the next error box. Once it is on the screen, notes where it and its OK button
 // are and clicks OK through the X server, as a mouse would.

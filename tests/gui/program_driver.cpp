@@ -43,6 +43,14 @@ QString xdotool(const QStringList& arguments) {
     return tool(QStringLiteral("xdotool"), arguments);
 }
 
+QString rectText(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 QRect reportedGeometry(const QString& window) {
     const QString info = tool(QStringLiteral("xwininfo"), {"-id", window});
     const auto value = [&](const char* field) {

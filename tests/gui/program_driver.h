@@ -19,6 +19,9 @@ inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 QString tool(const QString& name, const QStringList& arguments);
 QString xdotool(const QStringList& arguments);
 
+// "x,y wxh", for failure messages.
+QString rectText(const QRect& rect);
+
 // The rectangle xwininfo reports for a window: its position on the screen and its size.
 QRect reportedGeometry(const QString& window);
 // The window manager's frame around a client window: its parent.
