@@ -23,6 +23,4 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return
 check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1
-# gui_abuse_program times a nest on a 256 KiB stack from outside; under the sanitizers its error box
-# at the deepest level can come later than the test waits (seen once), so it runs in the normal build only.
-scripts/with-xvfb.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j2 -E "^gui_abuse_program$"
+scripts/with-xvfb.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j2

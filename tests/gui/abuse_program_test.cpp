@@ -4,6 +4,7 @@
 #include "program_driver.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -135,9 +136,11 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     perfect.type(nested ? QStringLiteral("30000") : QStringLiteral("x"));
     QStringList input = at(perfect.window(), button1) + QStringList{"click", "1"};
     // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and Enter
-    // on the button, back with Shift+Tab, starts the run that fails.
+    // on the button, back with Shift+Tab, starts the run that fails. The keys wait a little, as
+    // openbox holds a click until it has seen it and keys could overtake it meanwhile.
     if (nested)
-        input += QStringList{"key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"};
+        input +=
+            QStringList{"sleep", "0.2", "key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"};
     xdotool(input);
     const QString box = perfect.findOtherWindow();
     QVERIFY(!box.isEmpty());
@@ -155,9 +158,10 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     QVERIFY(endsWithSuccess(perfect, nested ? 60000 : 5000));
 }
 
-// Clicks by the thousand nest runs to their bound; then a letter after the limit makes every run
-// started from then on fail, at the deepest level, with its error box. All of it on a stack of a
-// quarter of a mebibyte, a 32nd of Linux's usual 8 MiB: the program survives and ends normally.
+// Enter pressed on the button by the thousand nests runs to their bound; then a letter in the
+// limit box makes every run started from then on fail, at the deepest level, with its error box.
+// All of it on a stack of a quarter of a mebibyte, a 32nd of Linux's usual 8 MiB: the program
+// survives and ends normally.
 void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     Program perfect(program, [](QProcess& process) {
         process.setChildProcessModifier([] {
@@ -170,15 +174,26 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(QStringLiteral("500"));
-    // The later clicks come paced over a second, so that some arrive when the deepest run has
-    // ended and a level is free again, however slow the build.
-    xdotool(at(perfect.window(), button1) +
-            QStringList{"click", "--repeat", "1500", "--delay", "0", "1"} +
-            at(perfect.window(), {268, 234}) + QStringList{"click", "1", "key", "x"} +
-            at(perfect.window(), button1) +
-            QStringList{"click", "--repeat", "100", "--delay", "10", "1"});
+    // A first click gives the button the focus; it is seen done before any key comes, since
+    // openbox holds a click until it has seen it and keys could overtake it meanwhile. The keys
+    // then keep their order: Tab takes the focus to the limit box, all of it selected, and the
+    // letter replaces it while the runs are at their bound.
+    const QByteArray idle = perfect.label();
+    perfect.click(button1);
+    QVERIFY(perfect.labelChangesFrom(idle));
+    xdotool({"key", "--repeat", "1500", "--delay", "0", "Return", "key", "Tab", "x"});
+    // Then clicks paced until a box shows: however slow the build, some arrive once the deepest
+    // run has ended and a level is free again.
+    QString box;
+    const QDeadlineTimer deadline(60000);
+    while (box.isEmpty() && !deadline.hasExpired() &&
+           perfect.process().state() == QProcess::Running) {
+        perfect.click(button1);
+        QTest::qWait(50);
+        box = perfect.otherWindow();
+    }
     QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
-    QVERIFY(!perfect.findOtherWindow().isEmpty());
+    QVERIFY(!box.isEmpty());
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
         xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
     QVERIFY(perfect.labelChangesFrom(perfect.label())); // the runs go on

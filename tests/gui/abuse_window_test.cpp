@@ -110,6 +110,20 @@ private:
     bool closedByOk_ = false;
 };
 
+// Notes whether any error box has been shown, however soon it was closed again.
+class BoxShown : public QObject {
+public:
+    BoxShown() { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object))
+            seen = true;
+        return false;
+    }
+};
+
 QString windowId() {
     return QString::number(Form1->winId());
 }
@@ -172,12 +186,20 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
     Form1->Edit1->setText(QStringLiteral("500"));
     ClickNesting nesting(Form1->Button1);
     RepeatCounter keys;
+    BoxShown box;
+    // Clicks that keep coming after the bound is reached, until a box has been seen: however
+    // slow the build, some arrive once the deepest run has ended and a level is free again.
+    QProcess paced;
     const QList<ShownBox> boxes = closingErrorBoxes([&] {
         // (Only where needed: its zero-interval timer has every yield make all its passes.)
         std::optional<DuringRun> invalid;
         if (invalidAtBound)
             invalid.emplace([&] { return nesting.deepest() > max_nested_runs; },
-                            [] { Form1->Edit1->setText(QStringLiteral("x")); });
+                            [&] {
+                                Form1->Edit1->setText(QStringLiteral("x"));
+                                paced.start(QStringLiteral("xdotool"),
+                                            {"click", "--repeat", "600", "--delay", "50", "1"});
+                            });
         QProcess flood;
         flood.start(QStringLiteral("xdotool"),
                     QStringList{"mousemove", "--window", windowId(), "237", "260"} +
@@ -185,6 +207,11 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
         QVERIFY(flood.waitForStarted());
         // The first click starts the outermost run inside this wait; the others arrive during runs.
         QTRY_VERIFY_WITH_TIMEOUT(flood.state() == QProcess::NotRunning, 60000);
+        if (invalidAtBound) {
+            QTRY_VERIFY_WITH_TIMEOUT(box.seen || paced.state() == QProcess::NotRunning, 60000);
+            paced.kill();
+            paced.waitForFinished();
+        }
         // xdotool has left, so the server has its input: fetch and handle what is still on its way.
         QGuiApplication::sync();
     });
