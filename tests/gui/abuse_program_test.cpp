@@ -134,14 +134,16 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(nested ? QStringLiteral("30000") : QStringLiteral("x"));
-    QStringList input = at(perfect.window(), button1) + QStringList{"click", "1"};
-    // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and Enter
-    // on the button, back with Shift+Tab, starts the run that fails. The keys wait a little, as
-    // openbox holds a click until it has seen it and keys could overtake it meanwhile.
-    if (nested)
-        input +=
-            QStringList{"sleep", "0.2", "key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"};
-    xdotool(input);
+    const QByteArray idle = perfect.label();
+    perfect.click(button1);
+    if (nested) {
+        // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and
+        // Enter on the button, back with Shift+Tab, starts the run that fails. The keys wait for
+        // the first run to show, as openbox holds a click until it has seen it and keys could
+        // overtake it; and no longer, so that the first run is still short of 8128.
+        QVERIFY(perfect.labelChangesFrom(idle, 2));
+        xdotool({"key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"});
+    }
     const QString box = perfect.findOtherWindow();
     QVERIFY(!box.isEmpty());
     perfect.requestClose();

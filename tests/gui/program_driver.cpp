@@ -1,6 +1,7 @@
 #include "program_driver.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -161,12 +162,10 @@ QByteArray Program::label() const {
                                     QCryptographicHash::Md5);
 }
 
-bool Program::labelChangesFrom(const QByteArray& before) const {
-    for (int tries = 0; tries < 100; ++tries) {
+bool Program::labelChangesFrom(const QByteArray& before, int every) const {
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(every))
         if (label() != before)
             return true;
-        QTest::qWait(50);
-    }
     return false;
 }
 

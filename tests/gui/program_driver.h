@@ -62,8 +62,9 @@ public:
 
     // The pixels where the progress label shows.
     QByteArray label() const;
-    // Waits up to 5 seconds for the label to show something else than `before`.
-    bool labelChangesFrom(const QByteArray& before) const;
+    // Waits up to 5 seconds for the label to show something else than `before`, looking every
+    // `every` milliseconds.
+    bool labelChangesFrom(const QByteArray& before, int every = 50) const;
     // How many lines of text the results list shows.
     int resultLines() const;
     bool viewable() const;
