@@ -229,8 +229,10 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
              qPrintable(rectText(frame)));
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     const QByteArray before = perfect.label();
-    xdotool(at(perfect.window(), edit1) +
-            QStringList{"click", "1", "key", "ctrl+a", "type", "30"}); // type takes the rest
+    // Back in the window, the focus is on the button again; Tab takes it to the limit box, all of
+    // it selected. (Keys only: openbox holds a click until it has seen it, so keys right after
+    // a click can overtake it.)
+    xdotool({"windowactivate", "--sync", perfect.window(), "key", "Tab", "type", "30"});
     perfect.click(button1);
     QVERIFY(perfect.labelChangesFrom(before));
     perfect.close();
