@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QPoint edit1{210, 234};
-constexpr QPoint button1{237, 260};
 constexpr rlim_t small_stack = 256 * 1024;
 
 // Waits up to 10 seconds for `condition`, or for the program to end.
@@ -39,11 +37,6 @@ bool endsWithSuccess(Program& perfect, int ms) {
     QProcess& process = perfect.process();
     return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
-}
-
-QStringList at(const QString& window, QPoint point) {
-    return {"mousemove", "--window", window, QString::number(point.x()),
-            QString::number(point.y())};
 }
 
 // A copy of the program under a file name given as bytes, UTF-8 or not.

@@ -150,19 +150,12 @@ private:
 };
 
 void AbuseWindowTest::initTestCase() {
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(activateForm1());
 }
 
 void AbuseWindowTest::init() {
-    Form1->Edit1->clear();
-    Form1->Memo2->clear();
-    Form1->Label1->setCaption(QStringLiteral("Label1"));
-    if (!Form1->isActiveWindow()) {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-    }
+    clearForm1();
+    QVERIFY(activateForm1());
 }
 
 void AbuseWindowTest::floodNestsRunsUpToTheBound_data() {
@@ -201,9 +194,7 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
                                             {"click", "--repeat", "600", "--delay", "50", "1"});
                             });
         QProcess flood;
-        flood.start(QStringLiteral("xdotool"),
-                    QStringList{"mousemove", "--window", windowId(), "237", "260"} +
-                        input.split(u' '));
+        flood.start(QStringLiteral("xdotool"), at(windowId(), button1) + input.split(u' '));
         QVERIFY(flood.waitForStarted());
         // The first click starts the outermost run inside this wait; the others arrive during runs.
         QTRY_VERIFY_WITH_TIMEOUT(flood.state() == QProcess::NotRunning, 60000);
@@ -235,7 +226,7 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
 // A small run after the abuse: the window still works as at the start.
 void AbuseWindowTest::runsNormally() {
     Form1->Edit1->setText(QStringLiteral("30"));
-    xdotool({"mousemove", "--window", windowId(), "237", "260", "click", "1"});
+    xdotool(at(windowId(), button1) + QStringList{"click", "1"});
     QTRY_COMPARE(Form1->Label1->text(), QStringLiteral("30"));
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n"));
 }
@@ -246,7 +237,7 @@ void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
     // The focus is put there first as well: openbox holds the click until it has seen it, and
     // the key may overtake it.
     Form1->Edit1->setFocus();
-    xdotool({"mousemove", "--window", windowId(), "210", "234", "click", "1", "key", "ctrl+v"});
+    xdotool(at(windowId(), edit1) + QStringList{"click", "1", "key", "ctrl+v"});
     QTRY_COMPARE(Form1->Edit1->text().size(), megabyte.size());
     QCOMPARE(Form1->Edit1->text(), megabyte);
     // The message carries the text whole; only what the box draws is cut.
@@ -257,7 +248,7 @@ void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
         QVERIFY(error.message() == "'" + megabyte.toStdString() + "' is not a valid integer value");
     }
     ErrorBoxOnScreen box;
-    xdotool({"mousemove", "--window", windowId(), "237", "260", "click", "1"});
+    xdotool(at(windowId(), button1) + QStringList{"click", "1"});
     QTRY_VERIFY_WITH_TIMEOUT(box.closedByOk(), 20000);
     const QRect screen = Form1->screen()->geometry();
     QVERIFY2(screen.contains(box.frame()), qPrintable(rectText(box.frame())));

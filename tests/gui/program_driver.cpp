@@ -40,6 +40,11 @@ QString tool(const QString& name, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+QStringList at(const QString& window, QPoint point) {
+    return {"mousemove", "--window", window, QString::number(point.x()),
+            QString::number(point.y())};
+}
+
 QString xdotool(const QStringList& arguments) {
     return tool(QStringLiteral("xdotool"), arguments);
 }
@@ -126,9 +131,8 @@ QString Program::findOtherWindow() const {
     return {};
 }
 
-void Program::click(QPoint at) {
-    xdotool({"mousemove", "--window", window_, QString::number(at.x()), QString::number(at.y()),
-             "click", "1"});
+void Program::click(QPoint point) {
+    xdotool(at(window_, point) + QStringList{"click", "1"});
 }
 
 void Program::type(const QString& text) {
@@ -149,9 +153,9 @@ void Program::requestClose() {
 }
 
 void Program::startRun(const QString& limit) {
-    click({210, 234}); // Edit1
+    click(edit1);
     type(limit);
-    click({237, 260}); // Button1
+    click(button1);
 }
 
 // Read directly: `import` grabs the whole server meanwhile, and stalls it for good when the

@@ -15,6 +15,13 @@
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
+// Points of the window's client area: inside the limit box, and on the button.
+inline constexpr QPoint edit1{210, 234};
+inline constexpr QPoint button1{237, 260};
+
+// xdotool's words that put the pointer at `point` of a window's client area.
+QStringList at(const QString& window, QPoint point);
+
 // Runs a command line tool to its end and returns its standard output.
 QString tool(const QString& name, const QStringList& arguments);
 QString xdotool(const QStringList& arguments);

@@ -9,6 +9,20 @@
 #include <QTest>
 #include <QWindow>
 
+void clearForm1() {
+    Form1->Edit1->clear();
+    Form1->Memo2->clear();
+    Form1->Label1->setCaption(QStringLiteral("Label1"));
+}
+
+bool activateForm1() {
+    Form1->show();
+    if (Form1->isActiveWindow())
+        return true;
+    Form1->activateWindow();
+    return QTest::qWaitForWindowActive(Form1);
+}
+
 QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
     QList<ShownBox> shown;
     QPointer<QMessageBox> last;

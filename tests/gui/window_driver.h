@@ -21,6 +21,11 @@ struct ShownBox {
     bool formBlocked;
 };
 
+// Back to the start: an empty limit box and list, and the label reading "Label1".
+void clearForm1();
+// Shows the window and makes it the active one, unless it is already; whether it became so.
+[[nodiscard]] bool activateForm1();
+
 // Runs `action`; every error box it opens is recorded, once laid out on the screen, and closed
 // with a click on OK.
 QList<ShownBox> closingErrorBoxes(const std::function<void()>& action);

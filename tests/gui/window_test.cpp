@@ -111,20 +111,13 @@ private:
 };
 
 void WindowTest::initTestCase() {
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(activateForm1());
 }
 
 void WindowTest::init() {
-    Form1->Edit1->clear();
-    Form1->Memo2->clear();
-    Form1->Label1->setCaption(QStringLiteral("Label1"));
+    clearForm1();
     fitClient(QSize(694, 455));
-    if (!Form1->isActiveWindow()) {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-    }
+    QVERIFY(activateForm1());
     Form1->Memo1->setFocus();
     QTRY_VERIFY(Form1->Memo1->hasFocus());
 }
