@@ -92,17 +92,21 @@ private slots:
     void oddExecutableName();
 };
 
-// Close requests, several, right after a second click has nested a run in the first: both runs
-// go to their ends, the list and the label updating all the while, and then the program ends.
+// Close requests, several, right after a second press of the button has nested a run in the
+// first: both runs go to their ends, the list and the label updating all the while, and then the
+// program ends.
 void AbuseProgramTest::closingDuringANestedRun() {
     Program perfect;
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(QStringLiteral("30000")); // about a second, or three in the sanitizer build
-    // The first run gets only as far as some hundreds before the second starts, so that it
-    // lists 8128 again after the second has listed 6, 28, 496 and 8128.
-    xdotool(at(perfect.window(), button1) + QStringList{"click", "1", "sleep", "0.05", "click", "1",
-                                                        "key", "alt+F4", "key", "alt+F4"});
+    // The first run must get only as far as some hundreds before the second starts, so that it
+    // lists 8128 again after the second has listed 6, 28, 496 and 8128. A second click could come
+    // too late: openbox sees each click before the window does, and under load that took longer
+    // than the first run needs to pass 8128. Enter on the button, which the click focused, comes
+    // at once.
+    perfect.click(button1);
+    xdotool({"key", "--delay", "0", "Return", "alt+F4", "alt+F4"});
     perfect.requestClose();
     QVERIFY(!perfect.process().waitForFinished(300));
     QVERIFY(perfect.viewable());
@@ -127,14 +131,11 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(nested ? QStringLiteral("30000") : QStringLiteral("x"));
-    const QByteArray idle = perfect.label();
     perfect.click(button1);
     if (nested) {
         // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and
-        // Enter on the button, back with Shift+Tab, starts the run that fails. The keys wait for
-        // the first run to show, as openbox holds a click until it has seen it and keys could
-        // overtake it; and no longer, so that the first run is still short of 8128.
-        QVERIFY(perfect.labelChangesFrom(idle, 2));
+        // Enter on the button, back with Shift+Tab, starts the run that fails while the first is
+        // still short of 8128.
         xdotool({"key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"});
     }
     const QString box = perfect.findOtherWindow();
@@ -169,10 +170,9 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY(perfect.found());
     perfect.click(edit1);
     perfect.type(QStringLiteral("500"));
-    // A first click gives the button the focus; it is seen done before any key comes, since
-    // openbox holds a click until it has seen it and keys could overtake it meanwhile. The keys
-    // then keep their order: Tab takes the focus to the limit box, all of it selected, and the
-    // letter replaces it while the runs are at their bound.
+    // A first click gives the button the focus and starts the first run. Then Tab takes the focus
+    // to the limit box, all of it selected, and the letter replaces it while the runs are at
+    // their bound.
     const QByteArray idle = perfect.label();
     perfect.click(button1);
     QVERIFY(perfect.labelChangesFrom(idle));
@@ -205,11 +205,10 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     clipboard->setText(megabyte);
     Program perfect;
     QVERIFY(perfect.found());
+    perfect.click(edit1);
     // Not waited for: this process must answer the program's requests for the text meanwhile.
     QProcess keys;
-    keys.start(QStringLiteral("xdotool"),
-               at(perfect.window(), edit1) +
-                   QStringList{"click", "1", "key", "ctrl+v", "ctrl+a", "ctrl+c"});
+    keys.start(QStringLiteral("xdotool"), {"key", "ctrl+v", "ctrl+a", "ctrl+c"});
     QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 20000); // the program copied
     QCOMPARE(clipboard->text().size(), megabyte.size());
     QVERIFY(clipboard->text() == megabyte);
@@ -223,8 +222,7 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     const QByteArray before = perfect.label();
     // Back in the window, the focus is on the button again; Tab takes it to the limit box, all of
-    // it selected. (Keys only: openbox holds a click until it has seen it, so keys right after
-    // a click can overtake it.)
+    // it selected (a click would put the caret in the megabyte instead).
     xdotool({"windowactivate", "--sync", perfect.window(), "key", "Tab", "type", "30"});
     perfect.click(button1);
     QVERIFY(perfect.labelChangesFrom(before));

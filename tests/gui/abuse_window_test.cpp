@@ -234,10 +234,9 @@ void AbuseWindowTest::runsNormally() {
 void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
     const QString megabyte = QString(1 << 20, u'9') + u'x';
     QApplication::clipboard()->setText(megabyte);
-    // The focus is put there first as well: openbox holds the click until it has seen it, and
-    // the key may overtake it.
-    Form1->Edit1->setFocus();
-    xdotool(at(windowId(), edit1) + QStringList{"click", "1", "key", "ctrl+v"});
+    xdotool(at(windowId(), edit1) + QStringList{"click", "1"});
+    QVERIFY(clickDelivered());
+    xdotool({"key", "ctrl+v"});
     QTRY_COMPARE(Form1->Edit1->text().size(), megabyte.size());
     QCOMPARE(Form1->Edit1->text(), megabyte);
     // The message carries the text whole; only what the box draws is cut.

@@ -9,6 +9,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 // The results list's inside, less its border, in the main window's client area.
@@ -47,6 +52,24 @@ QStringList at(const QString& window, QPoint point) {
 
 QString xdotool(const QStringList& arguments) {
     return tool(QStringLiteral("xdotool"), arguments);
+}
+
+bool clickDelivered() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                 XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(1)) {
+        const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr),
+            &std::free);
+        if (pointer && (pointer->mask & buttons) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString rectText(const QRect& rect) {
@@ -133,6 +156,8 @@ QString Program::findOtherWindow() const {
 
 void Program::click(QPoint point) {
     xdotool(at(window_, point) + QStringList{"click", "1"});
+    if (!clickDelivered())
+        qWarning("the click was still held after 5 seconds");
 }
 
 void Program::type(const QString& text) {

@@ -26,6 +26,12 @@ QStringList at(const QString& window, QPoint point);
 QString tool(const QString& name, const QStringList& arguments);
 QString xdotool(const QStringList& arguments);
 
+// openbox's click-to-focus grab holds each click on a window (the server freezes the pointer)
+// until openbox has seen it, while keys go straight through: keys sent right after a click could
+// reach the window before it. Waits up to 5 seconds until the server has let the last click go,
+// no button being down any more; keys sent after that come after the click.
+bool clickDelivered();
+
 // "x,y wxh", for failure messages.
 QString rectText(const QRect& rect);
 
@@ -56,7 +62,8 @@ public:
     // The same, waiting up to 10 seconds for it to appear (while the program runs).
     QString findOtherWindow() const;
 
-    // A click at a point of the window's client area, through the X server.
+    // A click at a point of the window's client area, through the X server, delivered before
+    // anything sent after it.
     void click(QPoint at);
     void type(const QString& text);
     void key(const QString& keys);
