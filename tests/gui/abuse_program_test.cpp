@@ -144,10 +144,11 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     QVERIFY(!perfect.process().waitForFinished(500));
     QVERIFY(perfect.viewable());
     QCOMPARE(perfect.findOtherWindow(), box);
+    const QByteArray atBox = perfect.label();
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     if (nested) {
         // The first run goes on past 8128 after the failed one emptied the list.
-        QVERIFY(perfect.labelChangesFrom(perfect.label()));
+        QVERIFY(perfect.labelChangesFrom(atBox));
         QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
                  "the first run did not go on after the box");
     }
@@ -189,9 +190,12 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     }
     QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
     QVERIFY(!box.isEmpty());
+    // Held by the box, the label shows a candidate of a run short of its end; once the box is
+    // answered the runs go on and end, the last with 500.
+    const QByteArray atBox = perfect.label();
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
         xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
-    QVERIFY(perfect.labelChangesFrom(perfect.label())); // the runs go on
+    QVERIFY(perfect.labelChangesFrom(atBox));
     perfect.close();
     QVERIFY(endsWithSuccess(perfect, 30000));
 }

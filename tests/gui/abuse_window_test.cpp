@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -124,6 +125,33 @@ protected:
     }
 };
 
+// Clicks where the pointer is, one every 50 ms, up to 600. Each is a whole xdotool run, so that
+// stopping never cuts a click short and leaves the button down.
+class PacedClicks : public QObject {
+public:
+    PacedClicks() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (click_.state() != QProcess::NotRunning)
+                return;
+            if (left_-- == 0)
+                return timer_.stop();
+            click_.start(QStringLiteral("xdotool"), {"click", "1"});
+        });
+    }
+    ~PacedClicks() override { stop(); }
+    void start() { timer_.start(50); }
+    bool done() const { return !timer_.isActive() && click_.state() == QProcess::NotRunning; }
+    void stop() {
+        timer_.stop();
+        click_.waitForFinished();
+    }
+
+private:
+    QTimer timer_;
+    QProcess click_;
+    int left_ = 600;
+};
+
 QString windowId() {
     return QString::number(Form1->winId());
 }
@@ -182,7 +210,7 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
     BoxShown box;
     // Clicks that keep coming after the bound is reached, until a box has been seen: however
     // slow the build, some arrive once the deepest run has ended and a level is free again.
-    QProcess paced;
+    PacedClicks paced;
     const QList<ShownBox> boxes = closingErrorBoxes([&] {
         // (Only where needed: its zero-interval timer has every yield make all its passes.)
         std::optional<DuringRun> invalid;
@@ -190,8 +218,7 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
             invalid.emplace([&] { return nesting.deepest() > max_nested_runs; },
                             [&] {
                                 Form1->Edit1->setText(QStringLiteral("x"));
-                                paced.start(QStringLiteral("xdotool"),
-                                            {"click", "--repeat", "600", "--delay", "50", "1"});
+                                paced.start();
                             });
         QProcess flood;
         flood.start(QStringLiteral("xdotool"), at(windowId(), button1) + input.split(u' '));
@@ -199,11 +226,12 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
         // The first click starts the outermost run inside this wait; the others arrive during runs.
         QTRY_VERIFY_WITH_TIMEOUT(flood.state() == QProcess::NotRunning, 60000);
         if (invalidAtBound) {
-            QTRY_VERIFY_WITH_TIMEOUT(box.seen || paced.state() == QProcess::NotRunning, 60000);
-            paced.kill();
-            paced.waitForFinished();
+            QTRY_VERIFY_WITH_TIMEOUT(box.seen || paced.done(), 60000);
+            paced.stop();
         }
-        // xdotool has left, so the server has its input: fetch and handle what is still on its way.
+        // xdotool has left, so the server has its input, but openbox may still hold clicks: once
+        // it has let them all go, fetch and handle what is still on its way.
+        QVERIFY(clickDelivered(60000));
         QGuiApplication::sync();
     });
     qInfo("%td bytes of stack per level of nesting", nesting.bytesPerLevel());

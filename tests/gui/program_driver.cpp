@@ -54,7 +54,7 @@ QString xdotool(const QStringList& arguments) {
     return tool(QStringLiteral("xdotool"), arguments);
 }
 
-bool clickDelivered() {
+bool clickDelivered(int ms) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr)
         return false;
@@ -62,7 +62,7 @@ bool clickDelivered() {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
                                  XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
-    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(1)) {
+    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QTest::qWait(1)) {
         const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
             xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr),
             &std::free);

@@ -28,9 +28,9 @@ QString xdotool(const QStringList& arguments);
 
 // openbox's click-to-focus grab holds each click on a window (the server freezes the pointer)
 // until openbox has seen it, while keys go straight through: keys sent right after a click could
-// reach the window before it. Waits up to 5 seconds until the server has let the last click go,
-// no button being down any more; keys sent after that come after the click.
-bool clickDelivered();
+// reach the window before it. Waits up to `ms` milliseconds until the server has let the last
+// click go, no button being down any more; keys sent after that come after the click.
+bool clickDelivered(int ms = 5000);
 
 // "x,y wxh", for failure messages.
 QString rectText(const QRect& rect);
