@@ -144,11 +144,10 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     QVERIFY(!perfect.process().waitForFinished(500));
     QVERIFY(perfect.viewable());
     QCOMPARE(perfect.findOtherWindow(), box);
-    const QByteArray atBox = perfect.label();
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     if (nested) {
         // The first run goes on past 8128 after the failed one emptied the list.
-        QVERIFY(perfect.labelChangesFrom(atBox));
+        QVERIFY(perfect.labelChangesFrom(perfect.label()));
         QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
                  "the first run did not go on after the box");
     }
@@ -190,12 +189,13 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     }
     QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
     QVERIFY(!box.isEmpty());
-    // Held by the box, the label shows a candidate of a run short of its end; once the box is
-    // answered the runs go on and end, the last with 500.
-    const QByteArray atBox = perfect.label();
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
         xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
-    QVERIFY(perfect.labelChangesFrom(atBox));
+    // The failed run emptied the list; the runs it interrupted go on and list what is left of
+    // theirs, the outermost at least 496. (The label would not tell: the deepest run may have
+    // shown 500 before the box, and the last run shows it again.)
+    QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
+             "the runs did not go on after the box");
     perfect.close();
     QVERIFY(endsWithSuccess(perfect, 30000));
 }

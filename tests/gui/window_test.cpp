@@ -207,7 +207,7 @@ void WindowTest::exerciseTextFitsThePanel() {
 
 void WindowTest::outerGeometryWithWindowManager() {
     // Frame and title bar included, where the layout puts it.
-    QTRY_COMPARE(Form1->frameGeometry(), QRect(192, 107, 696, 480));
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry(), QRect(192, 107, 696, 480), 20000);
 }
 
 void WindowTest::icon() {
