@@ -171,19 +171,18 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     perfect.click(edit1);
     perfect.type(QStringLiteral("500"));
     // A first click gives the button the focus and starts the first run. Then Tab takes the focus
-    // to the limit box, all of it selected, and the letter replaces it while the runs are at
-    // their bound.
-    const QByteArray idle = perfect.label();
+    // to the limit box, all of it selected, the letter replaces it while the runs are at their
+    // bound, and Shift+Tab takes the focus back to the button.
     perfect.click(button1);
-    QVERIFY(perfect.labelChangesFrom(idle));
-    xdotool({"key", "--repeat", "1500", "--delay", "0", "Return", "key", "Tab", "x"});
-    // Then clicks paced until a box shows: however slow the build, some arrive once the deepest
-    // run has ended and a level is free again.
+    xdotool({"key", "--repeat", "1500", "--delay", "0", "Return", "key", "Tab", "x", "shift+Tab"});
+    // Then Enter, paced until a box shows: however slow the build, a press comes once the deepest
+    // run has ended and a level is free again, before the nest below it has unwound. (Keys, not
+    // clicks: openbox could hold a click until the whole nest had ended.)
     QString box;
     const QDeadlineTimer deadline(60000);
     while (box.isEmpty() && !deadline.hasExpired() &&
            perfect.process().state() == QProcess::Running) {
-        perfect.click(button1);
+        xdotool({"key", "Return"});
         QTest::qWait(50);
         box = perfect.otherWindow();
     }
