@@ -20,18 +20,6 @@ namespace {
 
 constexpr rlim_t small_stack = 256 * 1024;
 
-// Waits up to 10 seconds for `condition`, or for the program to end.
-template <class Condition> bool whileRunning(Program& perfect, Condition condition) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (condition())
-            return true;
-        if (perfect.process().state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
 // The program ends by itself within `ms` milliseconds, normally and with status 0.
 bool endsWithSuccess(Program& perfect, int ms) {
     QProcess& process = perfect.process();
@@ -111,7 +99,7 @@ void AbuseProgramTest::closingDuringANestedRun() {
     QVERIFY(!perfect.process().waitForFinished(300));
     QVERIFY(perfect.viewable());
     QVERIFY(perfect.labelChangesFrom(perfect.label()));
-    QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 5; }),
+    QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 5; }),
              "the first run did not go on after the second");
     QVERIFY(perfect.viewable());
     QVERIFY(endsWithSuccess(perfect, 60000));
@@ -148,7 +136,7 @@ void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
     if (nested) {
         // The first run goes on past 8128 after the failed one emptied the list.
         QVERIFY(perfect.labelChangesFrom(perfect.label()));
-        QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
+        QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 1; }),
                  "the first run did not go on after the box");
     }
     QVERIFY(endsWithSuccess(perfect, nested ? 60000 : 5000));
@@ -193,7 +181,7 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     // The failed run emptied the list; the runs it interrupted go on and list what is left of
     // theirs, the outermost at least 496. (The label would not tell: the deepest run may have
     // shown 500 before the box, and the last run shows it again.)
-    QVERIFY2(whileRunning(perfect, [&] { return perfect.resultLines() >= 1; }),
+    QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 1; }),
              "the runs did not go on after the box");
     perfect.close();
     QVERIFY(endsWithSuccess(perfect, 30000));

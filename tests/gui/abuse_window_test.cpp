@@ -262,8 +262,7 @@ void AbuseWindowTest::runsNormally() {
 void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
     const QString megabyte = QString(1 << 20, u'9') + u'x';
     QApplication::clipboard()->setText(megabyte);
-    xdotool(at(windowId(), edit1) + QStringList{"click", "1"});
-    QVERIFY(clickDelivered());
+    QVERIFY(click(windowId(), edit1));
     xdotool({"key", "ctrl+v"});
     QTRY_COMPARE(Form1->Edit1->text().size(), megabyte.size());
     QCOMPARE(Form1->Edit1->text(), megabyte);

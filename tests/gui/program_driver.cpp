@@ -72,6 +72,11 @@ bool clickDelivered(int ms) {
     return false;
 }
 
+bool click(const QString& window, QPoint point) {
+    xdotool(at(window, point) + QStringList{"click", "1"});
+    return clickDelivered();
+}
+
 QString rectText(const QRect& rect) {
     return QStringLiteral("%1,%2 %3x%4")
         .arg(rect.x())
@@ -123,13 +128,21 @@ QString Program::windowNamed(const QString& title) const {
         .section(u'\n', 0, 0);
 }
 
-QString Program::findWindow(const QString& title) const {
-    for (int tries = 0; tries < 200 && process_.state() == QProcess::Running; ++tries) {
-        if (QString found = windowNamed(title); !found.isEmpty())
-            return found;
+bool Program::waitFor(const std::function<bool()>& condition) const {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (condition())
+            return true;
+        if (process_.state() == QProcess::NotRunning)
+            return false;
         QTest::qWait(50);
     }
-    return {};
+    return false;
+}
+
+QString Program::findWindow(const QString& title) const {
+    QString found;
+    waitFor([&] { return !(found = windowNamed(title)).isEmpty(); });
+    return found;
 }
 
 QString Program::otherWindow() const {
@@ -146,17 +159,13 @@ QString Program::otherWindow() const {
 }
 
 QString Program::findOtherWindow() const {
-    for (int tries = 0; tries < 200 && process_.state() == QProcess::Running; ++tries) {
-        if (QString found = otherWindow(); !found.isEmpty())
-            return found;
-        QTest::qWait(50);
-    }
-    return {};
+    QString found;
+    waitFor([&] { return !(found = otherWindow()).isEmpty(); });
+    return found;
 }
 
 void Program::click(QPoint point) {
-    xdotool(at(window_, point) + QStringList{"click", "1"});
-    if (!clickDelivered())
+    if (!::click(window_, point))
         qWarning("the click was still held after 5 seconds");
 }
 

@@ -31,6 +31,8 @@ QString xdotool(const QStringList& arguments);
 // reach the window before it. Waits up to `ms` milliseconds until the server has let the last
 // click go, no button being down any more; keys sent after that come after the click.
 bool clickDelivered(int ms = 5000);
+// A click at `point` of a window's client area, through the X server, waited for as above.
+bool click(const QString& window, QPoint point);
 
 // "x,y wxh", for failure messages.
 QString rectText(const QRect& rect);
@@ -52,14 +54,18 @@ public:
     QProcess& process() { return process_; }
     const QString& window() const { return window_; }
 
+    // Waits up to 10 seconds, looking every 50 ms, for `condition`; false if the program ends
+    // first.
+    bool waitFor(const std::function<bool()>& condition) const;
+
     // A visible window of this process whose title is exactly `title`, or an empty string.
     QString windowNamed(const QString& title) const;
-    // The same, waiting up to 10 seconds for it to appear (while the program runs).
+    // The same, waiting for it to appear.
     QString findWindow(const QString& title) const;
     // A visible window of this process other than the main one (an error box), or an empty
     // string.
     QString otherWindow() const;
-    // The same, waiting up to 10 seconds for it to appear (while the program runs).
+    // The same, waiting for it to appear.
     QString findOtherWindow() const;
 
     // A click at a point of the window's client area, through the X server, delivered before
