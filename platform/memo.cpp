@@ -19,8 +19,12 @@ void TMemo::setLines(const QStringList& lines) {
     moveCursor(QTextCursor::Start);
 }
 
-QString TMemo::lastLine() const {
-    return document()->lastBlock().text();
+void TMemo::appendLine(const QString& line) {
+    // The last block is the text after the last line break: empty exactly when the text ends one.
+    if (document()->lastBlock().text().isEmpty())
+        insertAtEnd(line + u'\n');
+    else
+        insertAtEnd(u'\n' + line);
 }
 
 void TMemo::insertAtEnd(const QString& text) {

@@ -1,6 +1,6 @@
 // A multi-line text box. Its look and manners (border, colours, read-only, wrapping, scroll bars,
 // Tab leaving it) come from the layout; the class adds the line-wise filling the layout uses and
-// the two steps of appending a line.
+// appending a line.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -19,9 +19,13 @@ public:
     // to an empty memo gives; the caret goes back to the start.
     void setLines(const QStringList& lines);
 
-    // The text after the last line break: empty exactly when the whole text is empty or ends with
-    // a line break, which is all that appending a line needs to know.
-    QString lastLine() const;
+    // Makes `line` the new last line, the caret behind it: on an empty text, or one that ends
+    // with a line break, `line` and a line break are written at the end; after a line holding
+    // text (typed by the user), a line break and then `line`.
+    //   "" + "6" -> "6\n", "6\n" + "28" -> "6\n28\n", "typed" + "6" -> "typed\n6"
+    void appendLine(const QString& line);
+
+private:
     // Writes `text` at the very end and leaves the caret behind it.
     void insertAtEnd(const QString& text);
 };

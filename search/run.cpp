@@ -42,9 +42,3 @@ void run_search(SearchWindow& window) {
             return;
     }
 }
-
-std::string result_line_insert(std::string_view text, std::string_view line) {
-    if (text.empty() || text.ends_with('\n'))
-        return std::string(line) + '\n';
-    return '\n' + std::string(line);
-}

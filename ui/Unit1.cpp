@@ -44,9 +44,7 @@ std::string TForm1::inputText() {
 }
 
 void TForm1::appendResult(std::string_view line) {
-    // The rule looks only at whether the text ends a line, so the last line stands for it all.
-    const QString last = Memo2->lastLine();
-    Memo2->insertAtEnd(from_utf8(result_line_insert(last.toStdString(), line)));
+    Memo2->appendLine(from_utf8(line));
 }
 
 void TForm1::yield() {

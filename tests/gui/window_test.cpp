@@ -87,6 +87,8 @@ private slots:
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
     void resultsAcceptTyping();
+    void memoAppendsALine_data();
+    void memoAppendsALine();
     void labelSizesItselfToItsCaption();
 
     void scrollBars_data();
@@ -575,6 +577,26 @@ void WindowTest::resultsAcceptTyping() {
     typeLimit(QStringLiteral("6"));
     clickButton();
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
+}
+
+void WindowTest::memoAppendsALine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("appended");
+    // clang-format off
+    QTest::newRow("empty list: the line, then a break") << ""      << "6\n";
+    QTest::newRow("after a result: the same")           << "6\n"   << "6\n28\n";
+    QTest::newRow("after typed text: a break first")    << "typed" << "typed\n28";
+    QTest::newRow("after an empty line")                << "\n"    << "\n28\n";
+    // clang-format on
+}
+
+void WindowTest::memoAppendsALine() {
+    QFETCH(QString, text);
+    TMemo memo;
+    memo.setPlainText(text);
+    memo.appendLine(text.isEmpty() ? QStringLiteral("6") : QStringLiteral("28"));
+    QTEST(memo.toPlainText(), "appended");
+    QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
 }
 
 void WindowTest::labelSizesItselfToItsCaption() {
