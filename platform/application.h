@@ -7,8 +7,9 @@
 //   Application->Run();
 #pragma once
 
-#include "platform/close_request.h"
+#include "platform/blocked_close_filter.h"
 #include "platform/form.h"
+#include "platform/startup_guard.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -17,21 +18,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-namespace platform_detail {
-
-// Constructed before QApplication: turns a start without a usable display into one line on
-// stderr and exit status 1, instead of Qt's abort, keeps the layout's own density scaling in
-// charge (Qt's device-pixel scaling would scale the window's stored position and size too), and
-// keeps X11 paints from waiting for the server (shared-memory images off).
-class StartupGuard {
-protected:
-    explicit StartupGuard(const char* program);
-    // Called once QApplication exists: hands messages back to Qt's usual handler.
-    void started();
-};
-
-} // namespace platform_detail
 
 class TApplication : private platform_detail::StartupGuard, public QApplication {
 public:

@@ -3,7 +3,7 @@
 // the arrow keys move the focus along the tab order, Right and Down forward.
 #pragma once
 
-#include "platform/classes.h"
+#include "platform/notify_event.h"
 
 #include <QPushButton>
 

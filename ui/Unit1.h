@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/button.h"
-#include "platform/classes.h"
+#include "platform/notify_event.h"
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -25,7 +25,8 @@ public:
 
     // Runs the search to the limit in Edit1; see run_search.
     void Button1Click(TObject* Sender);
-    // The exercise's test: `value` when it is perfect, else 0.
+    // The exercise's test, the form's own operation as the exercise names it; the run, which must
+    // not depend on the window, calls the same ::is_perfect directly.
     std::int32_t is_perfect(std::int32_t value);
 
 private:

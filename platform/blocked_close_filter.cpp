@@ -1,4 +1,4 @@
-#include "platform/close_request.h"
+#include "platform/blocked_close_filter.h"
 
 #include "platform/application.h"
 

@@ -1,0 +1,17 @@
+// What must happen before QApplication is constructed, and Qt's messages until it is.
+#pragma once
+
+namespace platform_detail {
+
+// A base of TApplication, constructed before QApplication: turns a start without a usable display
+// into one line on stderr and exit status 1, instead of Qt's abort, keeps the layout's own density
+// scaling in charge (Qt's device-pixel scaling would scale the window's stored position and size
+// too), and keeps X11 paints from waiting for the server (shared-memory images off).
+class StartupGuard {
+protected:
+    explicit StartupGuard(const char* program);
+    // Called once QApplication exists: hands the messages held so far back to Qt's usual handler.
+    void started();
+};
+
+} // namespace platform_detail

@@ -1,0 +1,37 @@
+#include "platform/startup_show.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+StartupShow startup_show(ShowRequest request) {
+    switch (request) {
+    case ShowRequest::Maximized:
+        return StartupShow::Maximized;
+    case ShowRequest::MinimizedNoActivate:
+        return StartupShow::Minimized;
+    case ShowRequest::None:
+    case ShowRequest::Other:
+        break;
+    }
+    return StartupShow::Normal;
+}
+
+ShowRequest platform_show_request() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (!(info.dwFlags & STARTF_USESHOWWINDOW))
+        return ShowRequest::None;
+    if (info.wShowWindow == SW_SHOWMAXIMIZED)
+        return ShowRequest::Maximized;
+    if (info.wShowWindow == SW_SHOWMINNOACTIVE)
+        return ShowRequest::MinimizedNoActivate;
+    return ShowRequest::Other;
+#else
+    return ShowRequest::None;
+#endif
+}
