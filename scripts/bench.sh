@@ -10,11 +10,11 @@
 #   scripts/bench.sh            (about two minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-bench
+build=build-bench # preset release
 
 if [ "${1-}" != --measure ]; then
     scripts/deps.sh
-    BUILD_DIR=$build BUILD_TYPE=Release scripts/build.sh -DPERFECT_BUILD_TESTS=OFF
+    scripts/build.sh release
     exec scripts/with-xvfb.sh "$0" --measure
 fi
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR). Extra arguments go to the configure step.
+# Configures and builds one of CMakePresets.json's presets (default: dev, into build/). Extra
+# arguments go to the configure step.
+#   scripts/build.sh [preset] [-DOPTION=value...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build_dir"
+preset=${1:-dev}
+shift $(($# > 0 ? 1 : 0))
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset"

@@ -8,10 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift $(($# > 0 ? 1 : 0))
-build_dir=build-fuzz
+build_dir=build-fuzz # preset fuzz
 
-BUILD_DIR=$build_dir scripts/build.sh -DCMAKE_CXX_COMPILER=clang++-14 -DPERFECT_BUILD_FUZZ=ON \
-  -DPERFECT_BUILD_GUI=OFF -DPERFECT_BUILD_TESTS=OFF -DPERFECT_BUILD_BENCH=OFF
+scripts/build.sh fuzz
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT

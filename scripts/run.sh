@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
-exec "${BUILD_DIR:-build}/ui/perfect"
+scripts/build.sh dev
+exec build/ui/perfect

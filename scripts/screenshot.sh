@@ -2,18 +2,18 @@
 # Builds, starts the program under a private Xvfb with openbox, types 10000 into the limit box,
 # clicks the button, waits for the run to end and saves the window, frame included, as
 # docs/screenshot.png (or the file given).
-#   BUILD_DIR=build-gui scripts/screenshot.sh
+#   scripts/screenshot.sh [file]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" != --under-x ]; then
-  scripts/build.sh
+  scripts/build.sh dev
   exec scripts/with-xvfb.sh "$0" --under-x "${1:-docs/screenshot.png}"
 fi
 output=$2
 mkdir -p "$(dirname "$output")"
 
-"${BUILD_DIR:-build}/ui/perfect" &
+build/ui/perfect &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Form1$' | head -1)
