@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds the program alone (no tests, benchmarks or fuzzer: build preset
+# `program`) and starts it from build/ui/perfect.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh dev
+cmake --preset dev >/dev/null
+cmake --build --preset program
 exec build/ui/perfect
