@@ -41,7 +41,6 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
-    installNativeEventFilter(&blockedClose_);
     // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
     icon.setAutoDetectImageFormat(false);

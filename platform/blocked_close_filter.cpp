@@ -2,60 +2,38 @@
 
 #include "platform/application.h"
 
-#include <QGuiApplication>
 #include <QWindow>
+#include <private/qwindow_p.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-// The main form, when a modal window (an error box) blocks it.
-const QWidget* blocked_main_form() {
-    const QWidget* form = Application ? Application->MainForm() : nullptr;
-    const QWindow* modal = QGuiApplication::modalWindow();
-    return form && modal && modal != form->windowHandle() ? form : nullptr;
-}
-
-std::uint32_t atom(const char* name) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return XCB_ATOM_NONE;
-    xcb_connection_t* connection = x11->connection();
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
-
-} // namespace
-#endif
-
-bool BlockedCloseFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#if QT_CONFIG(xcb)
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-    const QWidget* form = blocked_main_form();
-    if (!form || request->format != 32 || request->window != form->internalWinId())
-        return false;
-    if (!wmProtocols_) {
-        wmProtocols_ = atom("WM_PROTOCOLS");
-        wmDeleteWindow_ = atom("WM_DELETE_WINDOW");
+// Every event a platform plugin hands to Qt passes through here before Qt acts on it. Qt has no
+// public hook for this: a close request that Qt drops makes no event of its own, and on Wayland
+// there is no native event to filter either.
+class BlockedCloseFilter::Handler : public QWindowSystemEventHandler {
+public:
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Close &&
+            dropped(static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(event)->window))
+            Application->Terminate();
+        return QWindowSystemEventHandler::sendEvent(event);
     }
-    if (request->type == wmProtocols_ && request->data.data32[0] == wmDeleteWindow_)
-        Application->Terminate();
-#else
-    Q_UNUSED(eventType);
-    Q_UNUSED(message);
-#endif
-    return false;
+
+private:
+    // Qt's own rule for dropping a close request: the window is blocked by a modal one, and the
+    // request does not come from QWindow::close (which Qt lets through, to closeEvent).
+    static bool dropped(const QWindow* window) {
+        const QWidget* form = Application ? Application->MainForm() : nullptr;
+        if (!window || !form || window != form->windowHandle())
+            return false;
+        const QWindowPrivate* state = qt_window_private(const_cast<QWindow*>(window));
+        return state->blockedByModalWindow && !state->inClose;
+    }
+};
+
+BlockedCloseFilter::BlockedCloseFilter() : handler_(std::make_unique<Handler>()) {
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(handler_.get());
+}
+
+BlockedCloseFilter::~BlockedCloseFilter() {
+    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(handler_.get());
 }

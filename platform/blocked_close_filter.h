@@ -5,17 +5,20 @@
 // closing does at any other time; the box stays up until it is answered.
 #pragma once
 
-#include <QAbstractNativeEventFilter>
+#include <memory>
 
-#include <cstdint>
-
-class BlockedCloseFilter : public QAbstractNativeEventFilter {
+class BlockedCloseFilter {
 public:
-    // Only looks: every event goes on to Qt as before. Acts on X11's WM_DELETE_WINDOW.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Watches from construction to destruction. It only looks: every event goes on to Qt as
+    // before. It sees every platform's requests where Qt takes them in: an X11 window manager's
+    // WM_DELETE_WINDOW, a Wayland compositor's close, and the close button that Qt draws itself on
+    // Wayland.
+    BlockedCloseFilter();
+    ~BlockedCloseFilter();
+    BlockedCloseFilter(const BlockedCloseFilter&) = delete;
+    BlockedCloseFilter& operator=(const BlockedCloseFilter&) = delete;
 
 private:
-    // X11 atoms, looked up at the first client message that might need them.
-    std::uint32_t wmProtocols_ = 0;
-    std::uint32_t wmDeleteWindow_ = 0;
+    class Handler;
+    std::unique_ptr<Handler> handler_;
 };

@@ -63,6 +63,12 @@ namespace platform_detail {
 StartupGuard::StartupGuard(const char* program) {
     if (program)
         program_name = one_line(QFileInfo(QFile::decodeName(program)).fileName());
+    // On a Wayland desktop with an X server beside it (XWayland), the window goes to X unless the
+    // user chose: there it can place itself where its layout says, and close requests reach it
+    // the same way in every state. Wayland stays the fallback should X refuse the connection.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // A run repaints the progress label after every candidate. With the window's pixels shared

@@ -4,9 +4,10 @@
 namespace platform_detail {
 
 // A base of TApplication, constructed before QApplication: turns a start without a usable display
-// into one line on stderr and exit status 1, instead of Qt's abort, keeps the layout's own density
-// scaling in charge (Qt's device-pixel scaling would scale the window's stored position and size
-// too), and keeps X11 paints from waiting for the server (shared-memory images off).
+// into one line on stderr and exit status 1, instead of Qt's abort, prefers X to Wayland where both
+// are there, keeps the layout's own density scaling in charge (Qt's device-pixel scaling would
+// scale the window's stored position and size too), and keeps X11 paints from waiting for the
+// server (shared-memory images off).
 class StartupGuard {
 protected:
     explicit StartupGuard(const char* program);

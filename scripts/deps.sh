@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev qt6-wayland
   libgtest-dev libbenchmark-dev libhwy-dev
   clang libclang-rt-14-dev
   fonts-dejavu-extra
-  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
   at-spi2-core dbus-x11
 )
 
