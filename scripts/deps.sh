@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-extra
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
   at-spi2-core dbus-x11
+  appstream desktop-file-utils
 )
 
 missing=()

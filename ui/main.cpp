@@ -1,6 +1,12 @@
 #include "Unit1.h"
 #include "platform/application.h"
 
+// The desktop entry that the window belongs to: Wayland desktops find its name and icon by it.
+static void nameDesktopEntry() {
+    QGuiApplication::setDesktopFileName(QStringLiteral(PERFECT_APP_ID));
+}
+Q_COREAPP_STARTUP_FUNCTION(nameDesktopEntry)
+
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     Application->Initialize();

@@ -1,0 +1,56 @@
+# Checks what a desktop needs of the program under an installation root (a prefix such as /usr):
+# the program; its menu entry and its AppStream metainfo, both valid and both under the one id;
+# and its icon at every size, each as large as its folder says.
+#   check_desktop_files(<root> <id> <comma-separated icon sizes>)
+function(check_desktop_files root id sizes)
+  set(entry share/applications/${id}.desktop)
+  set(metainfo share/metainfo/${id}.metainfo.xml)
+  string(REPLACE "," ";" sizes "${sizes}")
+  foreach(path bin/perfect ${entry} ${metainfo})
+    if(NOT EXISTS "${root}/${path}")
+      message(FATAL_ERROR "not installed: ${path}")
+    endif()
+  endforeach()
+
+  foreach(size IN LISTS sizes)
+    set(icon "${root}/share/icons/hicolor/${size}x${size}/apps/${id}.png")
+    if(NOT EXISTS "${icon}")
+      message(FATAL_ERROR "no ${size}x${size} icon: ${icon}")
+    endif()
+    # A PNG's width and height are the first two 32-bit numbers of its header chunk.
+    file(READ "${icon}" header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width)
+    string(SUBSTRING "${header}" 8 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT width EQUAL size OR NOT height EQUAL size)
+      message(FATAL_ERROR "the ${size}x${size} icon is ${width}x${height}")
+    endif()
+  endforeach()
+
+  file(STRINGS "${root}/${entry}" lines)
+  foreach(line "Exec=perfect" "Icon=${id}" "Type=Application")
+    if(NOT line IN_LIST lines)
+      message(FATAL_ERROR "${entry} lacks ${line}")
+    endif()
+  endforeach()
+  file(READ "${root}/${metainfo}" xml)
+  foreach(element "<id>${id}</id>" "<launchable type=\"desktop-id\">${id}.desktop</launchable>")
+    string(FIND "${xml}" "${element}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${metainfo} lacks ${element}")
+    endif()
+  endforeach()
+
+  # Warnings fail as errors do; hints pass.
+  execute_process(COMMAND desktop-file-validate "${root}/${entry}" OUTPUT_VARIABLE said
+                  ERROR_VARIABLE said RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR said MATCHES "error:|warning:")
+    message(FATAL_ERROR "desktop-file-validate ${entry}: ${status}\n${said}")
+  endif()
+  execute_process(COMMAND appstreamcli validate --no-net "${root}/${metainfo}"
+                  OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate ${metainfo}: ${status}\n${said}")
+  endif()
+endfunction()
