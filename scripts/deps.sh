@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-extra
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
   at-spi2-core dbus-x11
-  appstream desktop-file-utils
+  appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,20 @@
+# A Debian package of the program and its desktop files: `cpack -G DEB` in the build folder.
+# dpkg-shlibdeps (dpkg-dev) computes the dependencies from the libraries the program links; what
+# Qt loads as plugins, or finds by name, it cannot see, so those are named here.
+set(CPACK_PACKAGE_NAME perfect)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "finds the perfect numbers up to a limit you type")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small desktop program that answers a classic programming exercise: it tests every number
+up to the limit typed into its window, lists each perfect number it finds (6, 28, 496, 8128)
+and shows the number just tested, while the window stays responsive.")
+set(CPACK_PACKAGE_CONTACT "Perfect developers <perfectnumbers@users.noreply.github.com>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/perfectnumbers/perfect)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Wayland platform plugin, and the face that stands in for the layout's font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-extra")
+include(CPack)
