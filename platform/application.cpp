@@ -48,10 +48,9 @@ TApplication::TApplication(int& argc, char** argv)
     // The layout asks for the old system font; where it is missing this face has its metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                               QStringLiteral("DejaVu Sans Condensed"));
-#if QT_CONFIG(sessionmanager)
-    // The end of the desktop session ends the program as a quit request would.
-    connect(this, &QGuiApplication::commitDataRequest, this, [this] { terminated_ = true; });
-#endif
+    // The end of the desktop session needs nothing here: Qt's session management sends a quit
+    // request when the session manager says Die, and only then. Its save requests come for
+    // checkpoints and for logouts later cancelled too, so they must not end the program.
 }
 
 TApplication::~TApplication() {

@@ -18,6 +18,8 @@ namespace {
 
 // The results list's inside, less its border, in the main window's client area.
 constexpr QRect results_inside{8 + 3, 224 + 3, 185 - 6, 209 - 6};
+// Where the progress label shows, room for its longest caption included.
+constexpr QRect label_area{200, 280, 80, 13};
 
 QImage grab(const QString& window, const QRect& area) {
     return QGuiApplication::primaryScreen()
@@ -195,7 +197,7 @@ void Program::startRun(const QString& limit) {
 // Read directly: `import` grabs the whole server meanwhile, and stalls it for good when the
 // window goes away under it.
 QByteArray Program::label() const {
-    const QImage pixels = grab(window_, {200, 280, 80, 13});
+    const QImage pixels = grab(window_, label_area);
     return QCryptographicHash::hash(QByteArrayView(pixels.constBits(), pixels.sizeInBytes()),
                                     QCryptographicHash::Md5);
 }
@@ -205,6 +207,15 @@ bool Program::labelChangesFrom(const QByteArray& before, int every) const {
         if (label() != before)
             return true;
     return false;
+}
+
+int Program::labelInkWidth() const {
+    const QImage pixels = grab(window_, label_area);
+    for (int x = pixels.width() - 1; x >= 0; --x)
+        for (int y = 0; y < pixels.height(); ++y)
+            if (qGray(pixels.pixel(x, y)) < 128)
+                return x + 1;
+    return 0;
 }
 
 // Lines of text are bands of rows with dark pixels, blank rows between them.

@@ -85,6 +85,9 @@ public:
     // Waits up to 5 seconds for the label to show something else than `before`, looking every
     // `every` milliseconds.
     bool labelChangesFrom(const QByteArray& before, int every = 50) const;
+    // How far the progress label's text reaches: one past its rightmost dark column, in pixels
+    // from the label's left edge.
+    int labelInkWidth() const;
     // How many lines of text the results list shows.
     int resultLines() const;
     bool viewable() const;

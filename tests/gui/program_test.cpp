@@ -4,10 +4,72 @@
 // through the X server's copy of the window's pixels.
 #include "program_driver.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The tests' own session manager (session_manager.cpp) as a process: what it hears from the
+// program comes as lines on its stdout, what it sends goes as commands to its stdin.
+class SessionManager {
+public:
+    SessionManager() {
+        process_.start(QStringLiteral(SESSION_MANAGER_PROGRAM), {});
+        address_ = nextLine();
+    }
+    ~SessionManager() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+    // Starts `perfect` as a client of this manager.
+    void adopt(QProcess& perfect) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SESSION_MANAGER"), address_);
+        perfect.setProcessEnvironment(environment);
+    }
+    bool listening() const { return !address_.isEmpty(); }
+    void send(const QString& command) {
+        process_.write((command + u'\n').toUtf8());
+        process_.waitForBytesWritten();
+    }
+    // Waits up to 10 seconds for the client to do `what` (a line of the manager's).
+    bool heard(const QString& what) {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired();)
+            if (nextLine(int(deadline.remainingTime())) == what)
+                return true;
+        return false;
+    }
+
+private:
+    QString nextLine(int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (!process_.canReadLine() && !deadline.hasExpired())
+            process_.waitForReadyRead(int(deadline.remainingTime()));
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    QString address_;
+};
+
+// Waits up to a minute for `condition`; false if the program ends first.
+bool longWaitFor(Program& perfect, const std::function<bool()>& condition) {
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QTest::qWait(20)) {
+        if (perfect.process().state() != QProcess::Running)
+            return false;
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -20,6 +82,9 @@ private slots:
     void closingDuringARunWaitsForItsEnd();
     void titleFromExecutableName_data();
     void titleFromExecutableName();
+    void sessionSaveLeavesTheProgramRunning_data();
+    void sessionSaveLeavesTheProgramRunning();
+    void sessionEndEndsTheProgramAfterTheRun();
 };
 
 void ProgramTest::noDisplay_data() {
@@ -124,6 +189,75 @@ void ProgramTest::titleFromExecutableName() {
     perfect.close();
     QVERIFY(perfect.process().waitForFinished(10000));
     QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+void ProgramTest::sessionSaveLeavesTheProgramRunning_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("checkpoint") << "save both 0"
+                                << "complete";
+    QTest::newRow("logout, cancelled") << "save both 1"
+                                       << "cancel";
+}
+
+// A save request that is no end of the session, asked during a run: the run goes on, and the
+// program is still there after it, answering.
+void ProgramTest::sessionSaveLeavesTheProgramRunning() {
+    QFETCH(QString, request);
+    QFETCH(QString, then);
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    const QByteArray idle = perfect.label();
+    perfect.startRun(QStringLiteral("100000")); // some seconds
+    QVERIFY(perfect.labelChangesFrom(idle));
+    manager.send(request);
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(then);
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    // The label shows six digits only once the run is over, painted by the event loop, which a
+    // terminating program never turns again.
+    const int fiveDigits = QFontMetrics(QFont(QStringLiteral("DejaVu Sans Condensed"), 8))
+                               .horizontalAdvance(QStringLiteral("00000"));
+    QVERIFY2(longWaitFor(perfect, [&] { return perfect.labelInkWidth() > fiveDigits + 1; }),
+             "the program ended with the run");
+    // And it goes on answering: a run to 6 leaves one digit on the label.
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.type(QStringLiteral("6"));
+    perfect.click(button1);
+    QVERIFY2(perfect.waitFor([&] {
+        const int width = perfect.labelInkWidth();
+        return width > 0 && width < fiveDigits / 2;
+    }),
+             "the program ended after the run");
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+// A logout that goes through (Die) during a run ends the program as a close does: once the run
+// is over, with status 0.
+void ProgramTest::sessionEndEndsTheProgramAfterTheRun() {
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    const QByteArray idle = perfect.label();
+    perfect.startRun(QStringLiteral("100000"));
+    QVERIFY(perfect.labelChangesFrom(idle));
+    manager.send(QStringLiteral("save both 1"));
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(QStringLiteral("die"));
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    QVERIFY(perfect.viewable());
+    QVERIFY(perfect.process().waitForFinished(60000));
+    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(perfect.process().exitCode(), 0);
+    QVERIFY(manager.heard(QStringLiteral("closed")));
 }
 
 QTEST_MAIN(ProgramTest)
