@@ -32,7 +32,8 @@ constexpr int max_passes = 1000;
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : StartupGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv),
+    : StartupGuard(argc > 0 ? argv[0] : nullptr), NameOnlyArguments(argc > 0 ? argv[0] : nullptr),
+      QApplication(NameOnlyArguments::count, NameOnlyArguments::values),
       title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
     started();
     Application = this;

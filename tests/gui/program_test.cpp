@@ -78,6 +78,9 @@ private slots:
     void noDisplay_data();
     void noDisplay();
     void frameAndIcon();
+    void argumentsAreIgnored_data();
+    void argumentsAreIgnored();
+    void environmentStillActs();
     void closingWhenIdleEndsAtOnce();
     void closingDuringARunWaitsForItsEnd();
     void titleFromExecutableName_data();
@@ -128,6 +131,46 @@ void ProgramTest::frameAndIcon() {
              QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7e, 0x0, 0x0"));
     const QString icon = tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_NET_WM_ICON"});
     QVERIFY2(icon.contains(QStringLiteral("(32 x 32)")), qPrintable(icon.left(200)));
+}
+
+void ProgramTest::argumentsAreIgnored_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("geometry") << QStringList{"-qwindowgeometry", "300x200+10+10"};
+    QTest::newRow("caption") << QStringList{"-qwindowtitle", "Hijacked"};
+    QTest::newRow("class name") << QStringList{"-name", "Hijacked"};
+    QTest::newRow("another platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("another display") << QStringList{"-display", ":4093"};
+    QTest::newRow("all of them and more")
+        << QStringList{"-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Hijacked", "-reverse",
+                       "-style",           "windows",       "-session",      "1_2",      "unknown"};
+}
+
+// The program takes no arguments, Qt's own options among them: the window opens on the X server
+// in DISPLAY, captioned, placed and named as always.
+void ProgramTest::argumentsAreIgnored() {
+    QFETCH(QStringList, arguments);
+    Program perfect(program, [&](QProcess& process) { process.setArguments(arguments); });
+    QVERIFY(perfect.found());
+    QTRY_COMPARE(reportedGeometry(frameOf(perfect.window())), QRect(192, 107, 696, 480));
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "WM_CLASS"}),
+             QStringLiteral("WM_CLASS(STRING) = \"perfect\", \"perfect\""));
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+// What the environment asks of Qt still holds: here a platform plugin that does not exist.
+void ProgramTest::environmentStillActs() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(error.startsWith(QStringLiteral("perfect: cannot open the window: ")),
+             qPrintable(error));
 }
 
 void ProgramTest::closingWhenIdleEndsAtOnce() {
