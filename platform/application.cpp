@@ -84,7 +84,9 @@ void TApplication::ShowException(const std::exception& error) {
     QWidget* owner = MainForm();
     QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    box.setText(fitted_message(message, box.font(), box.screen()->availableGeometry()));
+    // The user's text is drawn isolated; the message itself stays as it is.
+    box.setText(
+        fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
     box.exec();
 }
 

@@ -279,8 +279,10 @@ void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
     const QRect screen = Form1->screen()->geometry();
     QVERIFY2(screen.contains(box.frame()), qPrintable(rectText(box.frame())));
     QVERIFY2(screen.contains(box.okButton()), qPrintable(rectText(box.okButton())));
-    // The box breaks its text into lines wherever it must, spaces or not.
-    const QString drawn = QString(box.text()).remove(u'\n').remove(u' ');
+    // The box breaks its text into lines wherever it must, spaces or not (and isolates the user's
+    // text with two invisible marks).
+    const QString drawn =
+        QString(box.text()).remove(u'\n').remove(u' ').remove(QChar(0x2068)).remove(QChar(0x2069));
     QVERIFY2(drawn.startsWith(QStringLiteral("'99999")), qPrintable(drawn.left(60)));
     QVERIFY2(drawn.endsWith(QStringLiteral("9x'isnotavalidintegervalue.")),
              qPrintable(drawn.right(60)));

@@ -17,6 +17,8 @@ private slots:
     void title();
     void fullStop_data();
     void fullStop();
+    void isolatedQuote_data();
+    void isolatedQuote();
     void elide_data();
     void elide();
     void startupShow_data();
@@ -97,6 +99,31 @@ void RulesTest::fullStop_data() {
 void RulesTest::fullStop() {
     QFETCH(QString, message);
     QTEST(with_full_stop(message), "shown");
+}
+
+void RulesTest::isolatedQuote_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("the input between the quotes")
+        << "'12a' is not a valid integer value."
+        << "'\u206812a\u2069' is not a valid integer value.";
+    QTest::newRow("a direction override inside")
+        << "'\u202E12a' is not a valid integer value."
+        << "'\u2068\u202E12a\u2069' is not a valid integer value.";
+    QTest::newRow("quotes inside the input: first to last")
+        << "''x'' is not a valid integer value."
+        << "'\u2068'x'\u2069' is not a valid integer value.";
+    QTest::newRow("empty input") << "'' is not a valid integer value."
+                                 << "'\u2068\u2069' is not a valid integer value.";
+    QTest::newRow("one quote: nothing quoted") << "it's"
+                                               << "it's";
+    QTest::newRow("no quote") << "Exception of an unknown type."
+                              << "Exception of an unknown type.";
+}
+
+void RulesTest::isolatedQuote() {
+    QFETCH(QString, message);
+    QTEST(isolated_quote(message), "drawn");
 }
 
 void RulesTest::elide_data() {

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,8 +40,11 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
             QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
             QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                               Form1->Button1->geometry().center());
-            shown.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                          box->frameGeometry(), clicks.isEmpty()});
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            shown.append({box->windowTitle(),
+                          QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
+                          label ? label->grab().toImage() : QImage(), box->icon(),
+                          box->buttons().size(), box->frameGeometry(), clicks.isEmpty()});
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });

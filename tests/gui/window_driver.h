@@ -2,6 +2,7 @@
 // and closed as they appear, and actions run from inside a search run's yield.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -14,7 +15,8 @@
 // What an error box showed before the test pressed its OK button.
 struct ShownBox {
     QString caption;
-    QString text;
+    QString text; // as it reads: without the marks that isolate the user's text for layout
+    QImage drawn; // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;
     QRect frame;

@@ -67,6 +67,8 @@ private slots:
     void invalidLimit_data();
     void invalidLimit();
     void twoInvalidInputsEachGetABox();
+    void userTextCannotReorderTheMessage_data();
+    void userTextCannotReorderTheMessage();
     void longMessages_data();
     void longMessages();
     void secondClickNestsARun();
@@ -327,6 +329,32 @@ void WindowTest::twoInvalidInputsEachGetABox() {
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
     }
+}
+
+void WindowTest::userTextCannotReorderTheMessage_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("lookalike"); // what the override makes of the limit, written plainly
+    QTest::newRow("override before digits and a letter") << "\u202E12a"
+                                                         << "a21";
+    QTest::newRow("override before words") << "\u202Eab cd"
+                                           << "dc ba";
+}
+
+// A right-to-left override in the limit reverses the limit alone: the box looks as it does for the
+// limit written reversed, the rest of its message reading left to right.
+void WindowTest::userTextCannotReorderTheMessage() {
+    QFETCH(QString, limit);
+    QFETCH(QString, lookalike);
+    QList<QImage> drawn;
+    for (const QString& text : {limit, lookalike}) {
+        typeLimit(text);
+        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "'" + text + "' is not a valid integer value.");
+        drawn << boxes[0].drawn;
+    }
+    QVERIFY(!drawn[0].isNull());
+    QVERIFY(drawn[0] == drawn[1]);
 }
 
 void WindowTest::longMessages_data() {
@@ -706,8 +734,13 @@ void WindowTest::accessibility() {
                              QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
                                  QApplication::activeModalWidget());
                              read << box->text(QAccessible::Name);
+                             // Less the marks that isolate the user's text, which a reader
+                             // does not speak (Unicode's default-ignorable format characters).
                              for (int i = 0; i < box->childCount(); ++i)
-                                 read << box->child(i)->text(QAccessible::Name);
+                                 read << box->child(i)
+                                             ->text(QAccessible::Name)
+                                             .remove(QChar(0x2068))
+                                             .remove(QChar(0x2069));
                          });
         clickButton();
     });
