@@ -3,6 +3,7 @@
 #include "platform/application_title.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
+#include "platform/window_name.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
@@ -87,6 +88,8 @@ void TApplication::ShowException(const std::exception& error) {
     // The user's text is drawn isolated; the message itself stays as it is.
     box.setText(
         fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
+    if (title_.isEmpty())
+        clear_window_name(box); // Qt would caption the box with the program's file name
     box.exec();
 }
 

@@ -229,9 +229,9 @@ void AbuseProgramTest::oddExecutableName_data() {
                                << QStringLiteral("Mükemmel.bin");
     QTest::newRow("not UTF-8") << QByteArray("M\xfckemmel.bin") << QStringLiteral("M\uFFFDkemmel")
                                << QStringLiteral("M\uFFFDkemmel.bin");
-    // The rule leaves no title; the window system names the box after the file.
+    // The rule leaves no title, and the box no caption.
     QTest::newRow("leading full stop")
-        << QByteArray(".hidden") << QStringLiteral(".hidden") << QStringLiteral(".hidden");
+        << QByteArray(".hidden") << QString() << QStringLiteral(".hidden");
     QTest::newRow("line break") << QByteArray("two\nLINES") << QStringLiteral("two\nlines")
                                 << QStringLiteral("two?LINES");
 }

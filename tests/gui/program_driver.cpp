@@ -124,7 +124,7 @@ Program::~Program() {
 QString Program::windowNamed(const QString& title) const {
     if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
         return {};
-    return xdotool({"search", "--all", "--onlyvisible", "--pid",
+    return xdotool({"search", "--all", "--onlyvisible", "--maxdepth", "2", "--pid",
                     QString::number(process_.processId()), "--name",
                     '^' + QRegularExpression::escape(title) + '$'})
         .section(u'\n', 0, 0);
@@ -151,9 +151,10 @@ QString Program::otherWindow() const {
     if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
         return {};
     // Any name at all, an empty one included.
-    const QStringList shown = xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                       QString::number(process_.processId()), "--name", "^"})
-                                  .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList shown =
+        xdotool({"search", "--all", "--onlyvisible", "--maxdepth", "2", "--pid",
+                 QString::number(process_.processId()), "--name", "^"})
+            .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& window : shown)
         if (window != window_)
             return window;

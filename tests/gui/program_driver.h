@@ -58,7 +58,8 @@ public:
     // first.
     bool waitFor(const std::function<bool()>& condition) const;
 
-    // A visible window of this process whose title is exactly `title`, or an empty string.
+    // A visible top-level window of this process (not one of the controls' own X windows) whose
+    // title is exactly `title`, or an empty string.
     QString windowNamed(const QString& title) const;
     // The same, waiting for it to appear.
     QString findWindow(const QString& title) const;
