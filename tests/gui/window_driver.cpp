@@ -40,11 +40,12 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
             QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
             QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                               Form1->Button1->geometry().center());
+            const QRect frame = box->frameGeometry(); // before the grab, which takes its time
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             shown.append({box->windowTitle(),
                           QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
                           label ? label->grab().toImage() : QImage(), box->icon(),
-                          box->buttons().size(), box->frameGeometry(), clicks.isEmpty()});
+                          box->buttons().size(), frame, clicks.isEmpty()});
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
