@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 TApplication* Application = nullptr;
 
@@ -90,6 +91,14 @@ void TApplication::ShowException(const std::exception& error) {
         fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
     if (title_.isEmpty())
         clear_window_name(box); // Qt would caption the box with the program's file name
+    // A message box cannot be minimised. Its hints say so, but openbox offers it for every dialog
+    // and takes the main window with it: a box minimised all the same is shown again at once.
+    box.winId();
+    QWindow* window = box.windowHandle();
+    connect(window, &QWindow::windowStateChanged, &box, [window](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized)
+            window->showNormal();
+    });
     box.exec();
 }
 

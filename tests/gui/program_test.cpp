@@ -81,6 +81,7 @@ private slots:
     void argumentsAreIgnored_data();
     void argumentsAreIgnored();
     void environmentStillActs();
+    void errorBoxIsNeverMinimised();
     void closingWhenIdleEndsAtOnce();
     void closingDuringARunWaitsForItsEnd();
     void titleFromExecutableName_data();
@@ -171,6 +172,46 @@ void ProgramTest::environmentStillActs() {
     const QString error = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(error.startsWith(QStringLiteral("perfect: cannot open the window: ")),
              qPrintable(error));
+}
+
+// The error box's frame, as a system message box has it: a close button, no minimise or maximise.
+// Its hints say so; openbox offers to minimise every dialog all the same, and takes the main
+// window with it, so a box minimised anyway comes back at once, and the window with it.
+void ProgramTest::errorBoxIsNeverMinimised() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    // Functions move, resize (the size is fixed) and close; decorations border, resize handles,
+    // title and system menu.
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", box, "_MOTIF_WM_HINTS"}),
+             QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x26, 0x1e, 0x0, 0x0"));
+    const QString allowed = tool(QStringLiteral("xprop"), {"-id", box, "_NET_WM_ALLOWED_ACTIONS"});
+    QVERIFY2(allowed.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")) &&
+                 !allowed.contains(QStringLiteral("MAXIMIZE")),
+             qPrintable(allowed));
+
+    // Every change of the box's state as the window manager records it, one "window state:"
+    // line each, the state at the start first.
+    QProcess states;
+    states.start(QStringLiteral("xprop"), {"-spy", "-id", box, "WM_STATE"});
+    QString seen;
+    const auto changes = [&] {
+        seen += QString::fromUtf8(states.readAllStandardOutput());
+        return seen.count(QStringLiteral("window state:"));
+    };
+    QVERIFY(perfect.waitFor([&] { return changes() >= 1; }));
+    xdotool({"windowminimize", box});
+    QVERIFY2(perfect.waitFor([&] { return changes() >= 3; }), qPrintable(seen));
+    QVERIFY(perfect.waitFor([&] { return perfect.viewable() && perfect.otherWindow() == box; }));
+    states.kill();
+    states.waitForFinished();
+
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
 }
 
 void ProgramTest::closingWhenIdleEndsAtOnce() {
