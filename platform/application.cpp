@@ -3,7 +3,7 @@
 #include "platform/application_title.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
-#include "platform/window_name.h"
+#include "platform/x11_window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
@@ -91,12 +91,13 @@ void TApplication::ShowException(const std::exception& error) {
         fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
     if (title_.isEmpty())
         clear_window_name(box); // Qt would caption the box with the program's file name
-    // A message box cannot be minimised. Its hints say so, but openbox offers it for every dialog
-    // and takes the main window with it: a box minimised all the same is shown again at once.
+    // A message box cannot be minimised, and its hints say so. A window manager that offers to
+    // all the same (openbox does for every dialog, and hides the main window with it) has it
+    // shown again at once; elsewhere minimising the main window takes the box along as usual.
     box.winId();
     QWindow* window = box.windowHandle();
-    connect(window, &QWindow::windowStateChanged, &box, [window](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized)
+    connect(window, &QWindow::windowStateChanged, &box, [window, &box](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
             window->showNormal();
     });
     box.exec();

@@ -1,4 +1,4 @@
-#include "platform/window_name.h"
+#include "platform/x11_window.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -6,8 +6,10 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,6 +36,31 @@ void clear(xcb_window_t id) {
 
 } // namespace
 #endif
+
+bool window_manager_offers_minimise(QWidget& window) {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t minimise = atom(connection, "_NET_WM_ACTION_MINIMIZE");
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window.winId()),
+                                                atom(connection, "_NET_WM_ALLOWED_ACTIONS"),
+                                                XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(actions, actions + count, minimise) != actions + count;
+#else
+    Q_UNUSED(window);
+    return false;
+#endif
+}
 
 void clear_window_name(QWidget& window) {
 #if QT_CONFIG(xcb)
