@@ -12,8 +12,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
     case Qt::MouseFocusReason:
-    case Qt::PopupFocusReason:        // back from its own context menu
-    case Qt::ActiveWindowFocusReason: // the window coming back keeps the selection as it was
+    case Qt::PopupFocusReason: // back from its own context menu
         break;
     default:
         selectAll();

@@ -521,6 +521,7 @@ void WindowTest::editSelectsAllOnFocus_data() {
     QTest::newRow("Tab") << "tab" << true;
     QTest::newRow("Shift+Tab") << "backtab" << true;
     QTest::newRow("program") << "program" << true;
+    QTest::newRow("window activated again") << "activation" << true;
     QTest::newRow("mouse click") << "mouse" << false;
 }
 
@@ -537,10 +538,20 @@ void WindowTest::editSelectsAllOnFocus() {
         QTest::keyClick(Form1->Memo1, Qt::Key_Tab, Qt::ShiftModifier);
     } else if (how == "program") {
         Form1->Edit1->setFocus();
+    } else if (how == "activation") {
+        // Another window takes the activation, then the window manager gives it back, with the
+        // focus still on Edit1.
+        Form1->Edit1->setFocus();
+        Form1->Edit1->deselect();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(activateForm1());
     } else {
         QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     }
-    QVERIFY(Form1->Edit1->hasFocus());
+    QTRY_VERIFY(Form1->Edit1->hasFocus());
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
 }
 
