@@ -3,7 +3,22 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+namespace {
+
+// Pixels between the text and the control's left and right edges, as few as the system's edit
+// control leaves; none above and below, where Qt's default margin of 4 made the panel's lines a
+// few pixels too high for it, so that it scrolled.
+constexpr int text_inset = 2;
+
+} // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    document()->setDocumentMargin(0);
+    setViewportMargins(text_inset, 0, text_inset, 0);
+    // The inset strips take the text's background, as the rest of the box does.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
 
 QStringList TMemo::lines() const {
     QStringList result = toPlainText().split(u'\n');

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -45,6 +47,15 @@ int progress() {
     return Form1->Label1->text().toInt();
 }
 
+// Turns the mouse wheel `notches` towards the user over `widget` at `pos`, as the window system
+// delivers it: to the widget under the pointer, passed on to its parents while none takes it.
+void turnWheel(QWidget* widget, QPoint pos, int notches) {
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -58,6 +69,7 @@ private slots:
     void layout_data();
     void layout();
     void exerciseTextFitsThePanel();
+    void panelDoesNotScroll();
     void outerGeometryWithWindowManager();
     void icon();
 
@@ -207,6 +219,23 @@ void WindowTest::exerciseTextFitsThePanel() {
              qPrintable(QStringLiteral("last line at %1, panel %2 high")
                             .arg(panel->cursorRect(last).bottom())
                             .arg(visible.height())));
+}
+
+void WindowTest::panelDoesNotScroll() {
+    // Its lines fit, the wrapped ones and the caret's empty last one too: no wheel and no caret
+    // movement scrolls it, so line 1 stays shown.
+    TMemo* panel = Form1->Memo1;
+    QCOMPARE(panel->verticalScrollBar()->maximum(), 0);
+    const QPoint middle = panel->viewport()->rect().center();
+    turnWheel(panel->viewport(), middle, 1);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    QTest::keyClick(panel, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(panel->textCursor().blockNumber(), 14);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    turnWheel(panel->viewport(), middle, 3);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    QTextCursor first(panel->document());
+    QVERIFY(panel->cursorRect(first).top() >= 0);
 }
 
 void WindowTest::outerGeometryWithWindowManager() {
