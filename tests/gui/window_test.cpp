@@ -108,6 +108,8 @@ private slots:
     void scrollBars_data();
     void scrollBars();
     void scrollingMovesAllControlsTogether();
+    void wheelScrollsTheForm_data();
+    void wheelScrollsTheForm();
     void focusScrollsControlIntoView_data();
     void focusScrollsControlIntoView();
 
@@ -715,6 +717,29 @@ void WindowTest::scrollingMovesAllControlsTogether() {
     QCOMPARE(Form1->Memo1->geometry().right() + 1, Form1->verticalScrollBar()->x());
     QCOMPARE(Form1->Memo2->geometry().bottom() + 1, Form1->horizontalScrollBar()->y());
     fitClient(QSize(694, 455));
+    QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8));
+}
+
+void WindowTest::wheelScrollsTheForm_data() {
+    QTest::addColumn<QString>("over");
+    QTest::newRow("the form between controls") << "form";
+    QTest::newRow("a button") << "Button1";
+    QTest::newRow("the label") << "Label1";
+}
+
+void WindowTest::wheelScrollsTheForm() {
+    QFETCH(QString, over);
+    fitClient(QSize(300, 200));
+    QWidget* target =
+        over == "form" ? static_cast<QWidget*>(Form1) : Form1->findChild<QWidget*>(over);
+    const QPoint at = over == "form" ? QPoint(3, 100) : target->rect().center();
+    QVERIFY(over != "form" || !Form1->childAt(at));
+    turnWheel(target, at, 1);
+    const int down = Form1->verticalScrollBar()->value();
+    QVERIFY(down > 0);
+    QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8 - down));
+    turnWheel(target, at, -1);
+    QCOMPARE(Form1->verticalScrollBar()->value(), 0);
     QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8));
 }
 
