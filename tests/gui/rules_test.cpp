@@ -229,6 +229,12 @@ void RulesTest::scrollIntoView_data() {
     QTest::newRow("left of the view") << QRect(-40, 10, 50, 20) << QPoint(-40, 0);
     QTest::newRow("above the view") << QRect(10, -5, 50, 20) << QPoint(0, -5);
     QTest::newRow("wider than the view: left edge first") << QRect(-8, 8, 673, 20) << QPoint(-8, 0);
+    QTest::newRow("wider than the view, left edge shown: no move")
+        << QRect(10, 10, 880, 20) << QPoint(0, 0);
+    QTest::newRow("higher than the view, top edge shown: no move")
+        << QRect(10, 150, 50, 209) << QPoint(0, 0);
+    QTest::newRow("higher than the view, below it: top edge to the top")
+        << QRect(10, 224, 50, 209) << QPoint(0, 224);
     QTest::newRow("both directions") << QRect(290, 195, 20, 20) << QPoint(10, 15);
 }
 
