@@ -35,8 +35,10 @@ void TMemo::setLines(const QStringList& lines) {
 }
 
 void TMemo::appendLine(const QString& line) {
-    // The last block is the text after the last line break: empty exactly when the text ends one.
-    if (document()->lastBlock().text().isEmpty())
+    // The last block is the text after the last paragraph break: empty when the text ends one.
+    // Shift+Enter ends a line inside it (U+2028), which ends a line all the same.
+    const QString last = document()->lastBlock().text();
+    if (last.isEmpty() || last.endsWith(QChar::LineSeparator))
         insertAtEnd(line + u'\n');
     else
         insertAtEnd(u'\n' + line);

@@ -20,8 +20,8 @@ public:
     void setLines(const QStringList& lines);
 
     // Makes `line` the new last line, the caret behind it: on an empty text, or one that ends
-    // with a line break, `line` and a line break are written at the end; after a line holding
-    // text (typed by the user), a line break and then `line`.
+    // with a line break (Enter's, or Shift+Enter's U+2028), `line` and a line break are written at
+    // the end; after a line holding text (typed by the user), a line break and then `line`.
     //   "" + "6" -> "6\n", "6\n" + "28" -> "6\n28\n", "typed" + "6" -> "typed\n6"
     void appendLine(const QString& line);
 

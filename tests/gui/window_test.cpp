@@ -101,6 +101,8 @@ private slots:
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
     void resultsAcceptTyping();
+    void lineEndTypedIntoResults_data();
+    void lineEndTypedIntoResults();
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
@@ -649,6 +651,26 @@ void WindowTest::resultsAcceptTyping() {
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
 }
 
+void WindowTest::lineEndTypedIntoResults_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter: a new paragraph") << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Enter: a line separator") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void WindowTest::lineEndTypedIntoResults() {
+    // A run's results after a line the user ended go on the next line, with none left empty.
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    typeLimit(QStringLiteral("30"));
+    DuringRun typing([] { return progress() == 2; },
+                     [&] {
+                         Form1->Memo2->moveCursor(QTextCursor::End);
+                         QTest::keyClicks(Form1->Memo2, QStringLiteral("typed"));
+                         QTest::keyClick(Form1->Memo2, Qt::Key_Return, modifiers);
+                     });
+    clickButton();
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("typed\n6\n28\n"));
+}
+
 void WindowTest::memoAppendsALine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("appended");
@@ -657,6 +679,8 @@ void WindowTest::memoAppendsALine_data() {
     QTest::newRow("after a result: the same")           << "6\n"   << "6\n28\n";
     QTest::newRow("after typed text: a break first")    << "typed" << "typed\n28";
     QTest::newRow("after an empty line")                << "\n"    << "\n28\n";
+    QTest::newRow("after a line separator: none more")
+        << QStringLiteral("typed\u2028") << "typed\n28\n";
     // clang-format on
 }
 
