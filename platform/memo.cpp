@@ -1,5 +1,9 @@
 #include "platform/memo.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -18,6 +22,53 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // The inset strips take the text's background, as the rest of the box does.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    // The document keeps no history (so that it also drops replaced text); the one level is ours.
+    document()->setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChanged, this, &TMemo::contentsChanged);
+    // Setting the whole text (clear, setPlainText) ends by marking the document unmodified.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            undo_.reset(document()->toRawText());
+    });
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) && !isReadOnly())
+        return undoLastChange();
+    const QScopedValueRollback typing(typing_, types_characters(*event));
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// Raw text keeps one character per document position (paragraph breaks as U+2029), so that a
+// replacement worked out on it applies to the document as it is.
+void TMemo::contentsChanged() {
+    if (changing_)
+        return;
+    undo_.changed(document()->toRawText(), typing_ ? textCursor().position() : -1);
+}
+
+void TMemo::undoLastChange() {
+    if (!undo_.canUndo())
+        return;
+    const TextReplacement back = undo_.undo();
+    QTextCursor cursor(document());
+    cursor.setPosition(int(back.start));
+    cursor.setPosition(int(back.start + back.removed), QTextCursor::KeepAnchor);
+    {
+        const QScopedValueRollback changing(changing_, true);
+        cursor.insertText(back.inserted);
+    }
+    // What came back is selected, or the caret stands where text went.
+    cursor.setPosition(int(back.start));
+    cursor.setPosition(int(back.start + back.inserted.size()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 QStringList TMemo::lines() const {
@@ -47,6 +98,10 @@ void TMemo::appendLine(const QString& line) {
 void TMemo::insertAtEnd(const QString& text) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    {
+        const QScopedValueRollback changing(changing_, true);
+        cursor.insertText(text);
+    }
+    undo_.reset(document()->toRawText());
     setTextCursor(cursor);
 }

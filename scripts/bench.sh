@@ -7,6 +7,8 @@
 #     against an empty QWidget (first_paint, bare_window).
 #   - the error box for a mebibyte of limit text: the time to show it against a short text, and
 #     the heap after 100 such boxes against after 10 (bench_error_box).
+#   - the heap after 30 pastes of a mebibyte into the limit box against after 1, and into the
+#     results list against after 2 (bench_paste).
 #   scripts/bench.sh            (about two minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -117,6 +119,12 @@ measure_error_box() {
     "$bench/bench_error_box" | sed 's/^/box./' >>"$results"
 }
 
+# Heap and resident KiB after 1, 2 and 30 pastes of a mebibyte into Edit1 and into Memo2.
+measure_paste() {
+    echo "bench_paste ..." >&2
+    "$bench/bench_paste" | sed 's/^/paste./' >>"$results"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Nanoseconds in the unit that keeps three or four digits.
 duration() {
@@ -173,6 +181,14 @@ print_table() {
     row "heap after 100 such boxes vs after 10" "$(($(figure box.heap_100_kib) / 1024)) MiB" \
         "$(($(figure box.heap_10_kib) / 1024)) MiB" \
         "$(ratio "$(figure box.heap_100_kib)" "$(figure box.heap_10_kib)")" "1.00"
+    row "heap after 30 pastes of 1 MiB vs after 1" "$(($(figure paste.edit_heap_30_kib) / 1024)) MiB" \
+        "$(($(figure paste.edit_heap_1_kib) / 1024)) MiB" \
+        "$(ratio "$(figure paste.edit_heap_30_kib)" "$(figure paste.edit_heap_1_kib)")" "1.00"
+    # Memo2's second paste, the first over a mebibyte, grows Qt's own structures once.
+    row "  same into the results list, vs after 2" \
+        "$(($(figure paste.memo_heap_30_kib) / 1024)) MiB" \
+        "$(($(figure paste.memo_heap_2_kib) / 1024)) MiB" \
+        "$(ratio "$(figure paste.memo_heap_30_kib)" "$(figure paste.memo_heap_2_kib)")" "1.00"
 }
 
 load=$(cut -d' ' -f1 /proc/loadavg)
@@ -181,4 +197,5 @@ measure_window
 measure_startup
 measure_memory
 measure_error_box
+measure_paste
 print_table

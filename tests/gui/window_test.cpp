@@ -97,6 +97,8 @@ private slots:
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
     void editKeepsAPastedMegabyte();
+    void oneLevelOfUndo_data();
+    void oneLevelOfUndo();
     void panelRefusesEdits_data();
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
@@ -594,6 +596,57 @@ void WindowTest::editKeepsAPastedMegabyte() {
     Form1->Edit1->setFocus();
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form1->Edit1->text(), megabyte);
+}
+
+void WindowTest::oneLevelOfUndo_data() {
+    QTest::addColumn<QWidget*>("control");
+    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1);
+    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2);
+}
+
+void WindowTest::oneLevelOfUndo() {
+    QFETCH(QWidget*, control);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const auto text = [&] {
+        return edit ? edit->text() : static_cast<QPlainTextEdit*>(control)->toPlainText();
+    };
+    const auto undo = [&] { QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier); };
+    control->setFocus();
+    QTest::keyClicks(control, QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    undo(); // the text before the paste
+    QCOMPARE(text(), QStringLiteral("12"));
+    undo(); // the undo undone
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    QTest::keyClick(control, Qt::Key_End);
+    QTest::keyClicks(control, QStringLiteral("34"));
+    undo(); // the typing, as one change
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    undo(); // and nothing older
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(text(), QString());
+    undo(); // the cut
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(control, QStringLiteral("98"));
+    QCOMPARE(text(), QStringLiteral("98"));
+    undo(); // typing over a selection, as one change
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    // The program's own text leaves nothing to undo.
+    if (edit) {
+        edit->setText(QStringLiteral("7"));
+    } else {
+        typeLimit(QStringLiteral("6"));
+        clickButton();
+        control->setFocus();
+    }
+    const QString set = text();
+    undo();
+    QCOMPARE(text(), set);
 }
 
 void WindowTest::panelRefusesEdits_data() {
