@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
@@ -31,8 +32,12 @@ DivisorPool& DivisorPool::instance() {
 DivisorPool::DivisorPool() {
     const unsigned threads =
         std::clamp(usable_cores(), 1u, static_cast<unsigned>(kMaxChunks / kChunksPerThread));
-    for (unsigned i = 1; i < threads; ++i)
-        helpers_.emplace_back([this] { help(); });
+    // A helper the system refuses only leaves more chunks to the others: the test cannot fail.
+    try {
+        for (unsigned i = 1; i < threads; ++i)
+            helpers_.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 std::int32_t DivisorPool::Job::bound(int chunk) const {

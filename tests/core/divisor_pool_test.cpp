@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +80,42 @@ TEST_F(DivisorPoolTest, HelpersStartWithTheFirstLongSum) {
             const bool helpers_for_long =
                 is_perfect(33550336) == 33550336 && threads() >= at_start + helpers;
             std::exit(none_for_short && helpers_for_long ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true; // their runtimes reserve far more address space than they use
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Kilobytes of address space this process has mapped.
+long mapped_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmSize:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+// With no room left for a helper's stack, the caller sums alone and still answers.
+TEST_F(DivisorPoolTest, NoHelperTheSystemRefusesIsNeeded) {
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's runtime needs more address space than this test leaves";
+    EXPECT_EXIT(
+        {
+            rlimit room{};
+            room.rlim_cur = static_cast<rlim_t>(mapped_kib() + 2048) * 1024;
+            room.rlim_max = RLIM_INFINITY;
+            setrlimit(RLIMIT_AS, &room);
+            std::exit(is_perfect(33550336) == 33550336 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
