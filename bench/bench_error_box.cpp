@@ -7,6 +7,7 @@
 //                           such mebibyte boxes in a row, each shown and closed.
 //   scripts/with-xvfb.sh build-bench/bench/bench_error_box [repetitions]
 #include "Unit1.h"
+#include "median.h"
 #include "platform/application.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -69,11 +69,6 @@ private:
     QElapsedTimer clock_;
     double shownMs_ = -1;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Digits and a letter, different each time.
 QString mebibyte(int variant) {

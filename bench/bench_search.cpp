@@ -1,6 +1,8 @@
 // The cost of the test at the values the exercise and its users reach, and of a whole run.
 // Each test case runs twice, `plain` (one `value % d` per trial division: the baseline) and
 // `vector` (is_perfect as shipped), so that their ratio comes from one run on one machine.
+#include "null_window.h"
+#include "plain_divisor_sum.h"
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 #include "search/run.h"
@@ -15,15 +17,6 @@
 namespace {
 
 using Test = std::int32_t (*)(std::int32_t value);
-
-// The plain loop that is_perfect replaces, with its 64-bit sum.
-std::int32_t plain_is_perfect(std::int32_t value) {
-    std::int64_t sum = 0;
-    for (std::int32_t divisor = 1; divisor < value; ++divisor)
-        if (value % divisor == 0)
-            sum += divisor;
-    return sum == value ? value : 0;
-}
 
 // One call at `value`. The counter time_per_division is a rate of value - 1 divisions per
 // second, inverted.
@@ -86,18 +79,8 @@ void register_side_by_side() {
                 benchmark::kMicrosecond);
 }
 
-// A window that does nothing, so only the run's own work is timed.
-class NullWindow : public SearchWindow {
-public:
-    void clearResults() override {}
-    std::string inputText() override { return "10000"; }
-    void appendResult(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
-    void yield() override {}
-    void setProgress(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-};
-
 void BM_RunTo10000(benchmark::State& state) {
-    NullWindow window;
+    NullWindow window("10000");
     for (auto _ : state)
         run_search(window);
 }

@@ -1,20 +1,13 @@
 #include "search/perfect.h"
 
+#include "plain_divisor_sum.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 namespace {
-
-// Deliberately plain: the divisors found by trial, summed in 64 bits.
-std::int32_t reference(std::int32_t value) {
-    std::int64_t sum = 0;
-    for (std::int32_t d = 1; d < value; ++d)
-        if (value % d == 0)
-            sum += d;
-    return sum == value ? value : 0;
-}
 
 TEST(IsPerfect, KnownAnswers) {
     struct Case {
@@ -39,14 +32,14 @@ TEST(IsPerfect, KnownAnswers) {
 
 TEST(IsPerfect, MatchesReferenceOverARange) {
     for (std::int32_t v = -100; v <= 20000; ++v)
-        ASSERT_EQ(is_perfect(v), reference(v)) << "value " << v;
+        ASSERT_EQ(is_perfect(v), plain_is_perfect(v)) << "value " << v;
 }
 
 // 2095133040 has a divisor sum far past 2^31 (a 32-bit sum would wrap); 2147483647 is prime and
 // the largest value there is.
 TEST(IsPerfect, DivisorSumBeyond32BitsIsNotWrapped) {
     for (std::int32_t v : {2095133040, 2147483647})
-        EXPECT_EQ(is_perfect(v), reference(v)) << "value " << v;
+        EXPECT_EQ(is_perfect(v), plain_is_perfect(v)) << "value " << v;
 }
 
 } // namespace
