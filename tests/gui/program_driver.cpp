@@ -1,5 +1,7 @@
 #include "program_driver.h"
 
+#include "stored_layout.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -14,10 +16,14 @@
 #include <cstdlib>
 #include <memory>
 
+const QPoint edit1 = storedLayout().limitBox.center();
+const QPoint button1 = storedLayout().button.center();
+
 namespace {
 
-// The results list's inside, less its border, in the main window's client area.
-constexpr QRect results_inside{8 + 3, 224 + 3, 185 - 6, 209 - 6};
+const QRect label_area = storedLayout().labelArea();
+// The results list's inside, less its border.
+const QRect results_inside = storedLayout().results.adjusted(3, 3, -3, -3);
 
 QImage grab(const QString& window, const QRect& area) {
     return QGuiApplication::primaryScreen()
@@ -195,7 +201,7 @@ void Program::startRun(const QString& limit) {
 // Read directly: `import` grabs the whole server meanwhile, and stalls it for good when the
 // window goes away under it.
 QByteArray Program::label() const {
-    const QImage pixels = grab(window_, {200, 280, 80, 13});
+    const QImage pixels = grab(window_, label_area);
     return QCryptographicHash::hash(QByteArrayView(pixels.constBits(), pixels.sizeInBytes()),
                                     QCryptographicHash::Md5);
 }

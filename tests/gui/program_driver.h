@@ -15,9 +15,9 @@
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
-// Points of the window's client area: inside the limit box, and on the button.
-inline constexpr QPoint edit1{210, 234};
-inline constexpr QPoint button1{237, 260};
+// Points of the window's client area, from the stored layout: in the limit box, and on the button.
+extern const QPoint edit1;
+extern const QPoint button1;
 
 // xdotool's words that put the pointer at `point` of a window's client area.
 QStringList at(const QString& window, QPoint point);
