@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"Exponent", "1e3"}, Refused{"FullwidthDigit", "\xEF\xBC\x91"},
                     Refused{"FormatDirectives", "%s%n%d"},
                     Refused{"EmbeddedNul", std::string("1\0002", 3)},
-                    Refused{"NotUtf8", "\xFF\xFE"}),
+                    Refused{"NotUtf8", "\xFF\xFE"},
+                    // The message carries the text whole, however long.
+                    Refused{"MebibyteThenALetter", std::string(1 << 20, '9') + 'x'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EConvertError, WhatIsTheMessage) {
