@@ -188,8 +188,8 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
 }
 
 // A megabyte pasted from another program (this test, through the X server's clipboard) is kept
-// whole: copied back out of the limit box it is the same. The button then shows an error box
-// that fits on the screen, and the program goes on.
+// whole: copied back out of the limit box it is the same. The button then shows an error box, and
+// the program goes on. (That the box fits the screen is the window's own logic: WindowTest.)
 void AbuseProgramTest::megabyteThroughTheClipboard() {
     const QString megabyte = QString(1 << 20, u'7') + u'x';
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -207,9 +207,6 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     perfect.click(button1);
     const QString box = perfect.findOtherWindow();
     QVERIFY(!box.isEmpty());
-    const QRect frame = reportedGeometry(frameOf(box));
-    QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(frame),
-             qPrintable(rectText(frame)));
     xdotool({"windowactivate", "--sync", box, "key", "Return"});
     const QByteArray before = perfect.label();
     // Back in the window, the focus is on the button again; Tab takes it to the limit box, all of

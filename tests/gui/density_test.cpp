@@ -1,8 +1,7 @@
 // The layout on a denser screen: run with the X server's Xft.dpi at 120 (see CMakeLists.txt).
 // The font grows by 120/96, and every control by the ratio of the font's measured text height to
 // the stored 13 pixels; the window's own place and outer size stay as stored.
-#include "Unit1.h"
-#include "platform/application.h"
+#include "window_driver.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -58,12 +57,6 @@ void DensityTest::window() {
     QTRY_COMPARE(Form1->frameGeometry(), QRect(192, 107, 696, 480));
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    DensityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(DensityTest)
 
 #include "density_test.moc"

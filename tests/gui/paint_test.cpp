@@ -2,8 +2,7 @@
 // is on the screen once one yield has run, with nothing of the old one left over, and not before.
 // The screen is read back from the X server, so a paint that stays in Qt's backing store, or a
 // flush put off until later, fails.
-#include "Unit1.h"
-#include "platform/application.h"
+#include "window_driver.h"
 
 #include <QImage>
 #include <QLabel>
@@ -97,11 +96,6 @@ void PaintTest::drawsCaptionAsQLabel() {
     QCOMPARE(drawn(label), drawn(&reference));
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->CreateForm(Form1);
-    PaintTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(PaintTest)
 
 #include "paint_test.moc"

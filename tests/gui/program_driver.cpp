@@ -83,14 +83,6 @@ bool click(const QString& window, QPoint point) {
     return clickDelivered();
 }
 
-QString rectText(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
-
 QRect reportedGeometry(const QString& window) {
     const QString info = tool(QStringLiteral("xwininfo"), {"-id", window});
     const auto value = [&](const char* field) {

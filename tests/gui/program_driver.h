@@ -34,9 +34,6 @@ bool clickDelivered(int ms = 5000);
 // A click at `point` of a window's client area, through the X server, waited for as above.
 bool click(const QString& window, QPoint point);
 
-// "x,y wxh", for failure messages.
-QString rectText(const QRect& rect);
-
 // The rectangle xwininfo reports for a window: its position on the screen and its size.
 QRect reportedGeometry(const QString& window);
 // The window manager's frame around a client window: its parent.

@@ -1,7 +1,7 @@
 // The application's and the form's decisions that need no display, as tables.
-#include "platform/form_geometry.h"
 #include "platform/application_title.h"
 #include "platform/error_box_text.h"
+#include "platform/form_geometry.h"
 #include "platform/startup_show.h"
 
 #include <QTest>

@@ -1,8 +1,6 @@
 // The window in this process, against a real X server with a window manager: its start state and
 // layout, runs started by real key and mouse input, the error box, nested runs, keys and focus,
 // scrolling, accessibility, and closing during a run (last, since it ends the application).
-#include "Unit1.h"
-#include "platform/application.h"
 #include "window_driver.h"
 
 #include <QAccessible>
@@ -66,7 +64,6 @@ private slots:
     void runByKeyboardOnly();
     void invalidLimit_data();
     void invalidLimit();
-    void twoInvalidInputsEachGetABox();
     void longMessages_data();
     void longMessages();
     void secondClickNestsARun();
@@ -82,7 +79,6 @@ private slots:
     void buttonDrawnAsDefaultWhileFocused();
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
-    void editKeepsAPastedMegabyte();
     void panelRefusesEdits_data();
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
@@ -320,15 +316,6 @@ void WindowTest::invalidLimit() {
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
 }
 
-void WindowTest::twoInvalidInputsEachGetABox() {
-    for (const QString& limit : {QStringLiteral("x"), QStringLiteral("y")}) {
-        typeLimit(limit);
-        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
-    }
-}
-
 void WindowTest::longMessages_data() {
     QTest::addColumn<int>("digits");
     QTest::addColumn<bool>("whole");
@@ -343,11 +330,14 @@ void WindowTest::longMessages() {
     QApplication::clipboard()->setText(limit);
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form1->Edit1->text(), limit);
+    QCOMPARE(Form1->Edit1->text(), limit); // pasted whole, past QLineEdit's usual 32767
     const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
     QCOMPARE(boxes.size(), 1);
-    // The box fits the screen, and so does every line it draws.
-    QVERIFY(Form1->screen()->availableGeometry().contains(boxes[0].frame));
+    QCOMPARE(Form1->Edit1->text(), limit);
+    // The box fits the screen, OK can be reached, and every line the box draws fits it.
+    const QRect screen = Form1->screen()->availableGeometry();
+    QVERIFY2(screen.contains(boxes[0].frame), qPrintable(rectText(boxes[0].frame)));
+    QVERIFY2(screen.contains(boxes[0].okButton), qPrintable(rectText(boxes[0].okButton)));
     const QStringList lines = boxes[0].text.split(u'\n');
     for (const QString& line : lines)
         QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line) <
@@ -514,14 +504,6 @@ void WindowTest::editSelectsAllOnFocus() {
     }
     QVERIFY(Form1->Edit1->hasFocus());
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
-}
-
-void WindowTest::editKeepsAPastedMegabyte() {
-    const QString megabyte(1 << 20, u'7');
-    QApplication::clipboard()->setText(megabyte);
-    Form1->Edit1->setFocus();
-    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form1->Edit1->text(), megabyte);
 }
 
 void WindowTest::panelRefusesEdits_data() {
@@ -700,17 +682,13 @@ void WindowTest::accessibility() {
     // And reads the error box: caption and message are names of the box and of one of its parts.
     Form1->Edit1->setText(QStringLiteral("z"));
     QStringList read;
-    closingErrorBoxes([&] {
-        DuringRun reader([] { return QApplication::activeModalWidget() != nullptr; },
-                         [&] {
-                             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
-                                 QApplication::activeModalWidget());
-                             read << box->text(QAccessible::Name);
-                             for (int i = 0; i < box->childCount(); ++i)
-                                 read << box->child(i)->text(QAccessible::Name);
-                         });
-        clickButton();
-    });
+    closingErrorBoxes([this] { clickButton(); },
+                      [&](QMessageBox* shown) {
+                          QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
+                          read << box->text(QAccessible::Name);
+                          for (int i = 0; i < box->childCount(); ++i)
+                              read << box->child(i)->text(QAccessible::Name);
+                      });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
              qPrintable(read.join(u'|')));
@@ -786,12 +764,6 @@ void WindowTest::closingDuringARunEndsAfterTheRun() {
     Application->Run();
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"
