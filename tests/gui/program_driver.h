@@ -12,6 +12,8 @@
 
 #include <functional>
 
+struct xcb_connection_t;
+
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
@@ -72,21 +74,29 @@ public:
     void key(const QString& keys);
     // Alt+F4: openbox sends the focused window WM_DELETE_WINDOW.
     void close();
-    // Asks the window manager to close the main window, wherever the focus is (wmctrl: openbox
-    // then sends it WM_DELETE_WINDOW).
-    void requestClose();
+    // Sends the main window WM_DELETE_WINDOW, as the window manager does, and waits until the
+    // program has handled it and what that posted: it has answered two _NET_WM_PINGs sent after
+    // it, one after the other. False if an answer did not come within 10 seconds.
+    bool closeRequestHandled();
     void startRun(const QString& limit);
+    // Answers an error box with Return, once the box has the keyboard.
+    void answer(const QString& box);
+    // Waits for the program to end by itself, normally and with status 0.
+    bool endsWithSuccess(int ms = 60000);
 
-    // The pixels where the progress label shows.
+    // The pixels where the progress label shows, hashed; empty once the window is gone.
     QByteArray label() const;
-    // Waits up to 5 seconds for the label to show something else than `before`, looking every
-    // `every` milliseconds.
-    bool labelChangesFrom(const QByteArray& before, int every = 50) const;
+    // Waits for the label to show something else than `before`, the window still there.
+    bool labelChangesFrom(const QByteArray& before) const;
+    // The run goes on: the label moves while the program is still there.
+    bool runGoesOn() const;
     // How many lines of text the results list shows.
     int resultLines() const;
     bool viewable() const;
 
 private:
+    bool answersPing(xcb_connection_t* connection);
+
     QProcess process_;
     QString window_;
 };
