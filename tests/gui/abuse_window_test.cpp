@@ -144,14 +144,14 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound_data() {
     QTest::addColumn<QString>("input"); // xdotool's commands, the pointer on the button
     QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("invalidAtBound");
-    QTest::newRow("thousands of clicks") << "click --repeat 3000 --delay 0 1" << false << false;
-    QTest::newRow("Enter presses")
-        << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
+    // clang-format off
+    QTest::newRow("thousands of clicks")              << "click --repeat 3000 --delay 0 1" << false << false;
+    QTest::newRow("Enter presses")                    << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
     // The server repeats a held key from 660 ms on, 25 times a second.
-    QTest::newRow("held Enter, and clicks meanwhile")
-        << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
+    QTest::newRow("held Enter, and clicks meanwhile") << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
     // Every run that starts at the bound's last level then fails, and shows its box there.
-    QTest::newRow("error boxes at the bound") << "click --repeat 3000 --delay 0 1" << false << true;
+    QTest::newRow("error boxes at the bound")         << "click --repeat 3000 --delay 0 1" << false << true;
+    // clang-format on
 }
 
 void AbuseWindowTest::floodNestsRunsUpToTheBound() {

@@ -33,10 +33,12 @@ void DensityTest::controls_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<QRect>("geometry");
     // Stored rectangles times 17 / 13, each number rounded.
-    QTest::newRow("Memo1") << static_cast<QWidget*>(Form1->Memo1) << QRect(10, 10, 880, 273);
-    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2) << QRect(10, 293, 242, 273);
+    // clang-format off
+    QTest::newRow("Memo1")   << static_cast<QWidget*>(Form1->Memo1) << QRect(10, 10, 880, 273);
+    QTest::newRow("Memo2")   << static_cast<QWidget*>(Form1->Memo2) << QRect(10, 293, 242, 273);
     QTest::newRow("Button1") << static_cast<QWidget*>(Form1->Button1) << QRect(262, 324, 98, 33);
-    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1) << QRect(262, 293, 95, 27);
+    QTest::newRow("Edit1")   << static_cast<QWidget*>(Form1->Edit1) << QRect(262, 293, 95, 27);
+    // clang-format on
 }
 
 void DensityTest::controls() {

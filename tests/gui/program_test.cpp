@@ -20,9 +20,11 @@ private slots:
 
 void ProgramTest::noDisplay_data() {
     QTest::addColumn<QString>("display");
-    QTest::newRow("DISPLAY not set") << QString();
+    // clang-format off
+    QTest::newRow("DISPLAY not set")      << QString();
     QTest::newRow("no server at DISPLAY") << QStringLiteral(":4093");
-    QTest::newRow("not a display name") << QStringLiteral("garbage");
+    QTest::newRow("not a display name")   << QStringLiteral("garbage");
+    // clang-format on
 }
 
 void ProgramTest::noDisplay() {

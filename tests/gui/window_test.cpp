@@ -167,10 +167,12 @@ void WindowTest::startState() {
 void WindowTest::layout_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Memo1") << static_cast<QWidget*>(Form1->Memo1) << QRect(8, 8, 673, 209);
-    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2) << QRect(8, 224, 185, 209);
+    // clang-format off
+    QTest::newRow("Memo1")   << static_cast<QWidget*>(Form1->Memo1) << QRect(8, 8, 673, 209);
+    QTest::newRow("Memo2")   << static_cast<QWidget*>(Form1->Memo2) << QRect(8, 224, 185, 209);
     QTest::newRow("Button1") << static_cast<QWidget*>(Form1->Button1) << QRect(200, 248, 75, 25);
-    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1) << QRect(200, 224, 73, 21);
+    QTest::newRow("Edit1")   << static_cast<QWidget*>(Form1->Edit1) << QRect(200, 224, 73, 21);
+    // clang-format on
 }
 
 void WindowTest::layout() {
@@ -222,36 +224,18 @@ void WindowTest::run_data() {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("results");
     QTest::addColumn<QString>("label");
-    QTest::newRow("the exercise's limit") << "10000"
-                                          << "6\n28\n496\n8128\n"
-                                          << "10000";
-    QTest::newRow("6 finds 6") << "6"
-                               << "6\n"
-                               << "6";
-    QTest::newRow("5 finds nothing") << "5"
-                                     << ""
-                                     << "5";
-    QTest::newRow("1: one candidate") << "1"
-                                      << ""
-                                      << "1";
-    QTest::newRow("0 tests nothing") << "0"
-                                     << ""
-                                     << "Label1";
-    QTest::newRow("negative tests nothing") << "-5"
-                                            << ""
-                                            << "Label1";
-    QTest::newRow("leading spaces") << "   28"
-                                    << "6\n28\n"
-                                    << "28";
-    QTest::newRow("dollar hexadecimal") << "$1F"
-                                        << "6\n28\n"
-                                        << "31";
-    QTest::newRow("0x hexadecimal") << "0x1f"
-                                    << "6\n28\n"
-                                    << "31";
-    QTest::newRow("lowest integer tests nothing") << "-2147483648"
-                                                  << ""
-                                                  << "Label1";
+    // clang-format off
+    QTest::newRow("the exercise's limit")         << "10000" << "6\n28\n496\n8128\n" << "10000";
+    QTest::newRow("6 finds 6")                    << "6" << "6\n" << "6";
+    QTest::newRow("5 finds nothing")              << "5" << "" << "5";
+    QTest::newRow("1: one candidate")             << "1" << "" << "1";
+    QTest::newRow("0 tests nothing")              << "0" << "" << "Label1";
+    QTest::newRow("negative tests nothing")       << "-5" << "" << "Label1";
+    QTest::newRow("leading spaces")               << "   28" << "6\n28\n" << "28";
+    QTest::newRow("dollar hexadecimal")           << "$1F" << "6\n28\n" << "31";
+    QTest::newRow("0x hexadecimal")               << "0x1f" << "6\n28\n" << "31";
+    QTest::newRow("lowest integer tests nothing") << "-2147483648" << "" << "Label1";
+    // clang-format on
 }
 
 void WindowTest::run() {
@@ -282,16 +266,13 @@ void WindowTest::runByKeyboardOnly() {
 void WindowTest::invalidLimit_data() {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << ""
-                           << "'' is not a valid integer value.";
-    QTest::newRow("letter after digits") << "12a"
-                                         << "'12a' is not a valid integer value.";
-    QTest::newRow("trailing space") << "12 "
-                                    << "'12 ' is not a valid integer value.";
-    QTest::newRow("too large") << "2147483648"
-                               << "'2147483648' is not a valid integer value.";
-    QTest::newRow("non-ASCII kept") << "değer"
-                                    << "'değer' is not a valid integer value.";
+    // clang-format off
+    QTest::newRow("empty")               << "" << "'' is not a valid integer value.";
+    QTest::newRow("letter after digits") << "12a" << "'12a' is not a valid integer value.";
+    QTest::newRow("trailing space")      << "12 " << "'12 ' is not a valid integer value.";
+    QTest::newRow("too large")           << "2147483648" << "'2147483648' is not a valid integer value.";
+    QTest::newRow("non-ASCII kept")      << "değer" << "'değer' is not a valid integer value.";
+    // clang-format on
 }
 
 void WindowTest::invalidLimit() {
@@ -319,8 +300,10 @@ void WindowTest::invalidLimit() {
 void WindowTest::longMessages_data() {
     QTest::addColumn<int>("digits");
     QTest::addColumn<bool>("whole");
+    // clang-format off
     QTest::newRow("400 digits: broken into lines, all of it shown") << 400 << true;
-    QTest::newRow("a megabyte: the middle left out") << (1 << 20) << false;
+    QTest::newRow("a megabyte: the middle left out")                << (1 << 20) << false;
+    // clang-format on
 }
 
 void WindowTest::longMessages() {
@@ -390,10 +373,10 @@ void WindowTest::typingIntoResultsDuringARun() {
 void WindowTest::tabOrder_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("Tab") << Qt::KeyboardModifiers()
-                         << QStringList{"Memo2", "Button1", "Edit1", "Memo1", "Memo2"};
-    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QStringList{"Edit1", "Button1", "Memo2", "Memo1", "Edit1"};
+    // clang-format off
+    QTest::newRow("Tab")       << Qt::KeyboardModifiers() << QStringList{"Memo2", "Button1", "Edit1", "Memo1", "Memo2"};
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"Edit1", "Button1", "Memo2", "Memo1", "Edit1"};
+    // clang-format on
 }
 
 void WindowTest::tabOrder() {
@@ -411,17 +394,15 @@ void WindowTest::buttonKeys_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("pressed");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("Space") << int(Qt::Key_Space) << none << true;
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << true;
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                  << false;
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
-                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                << false;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false;
+    // clang-format off
+    QTest::newRow("Space")        << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Return")       << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Return")  << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Return")   << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("Escape")       << int(Qt::Key_Escape) << none << false;
+    // clang-format on
 }
 
 void WindowTest::buttonKeys() {
@@ -439,10 +420,12 @@ void WindowTest::buttonKeys() {
 void WindowTest::arrowsOnButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
+    // clang-format off
     QTest::newRow("Right") << int(Qt::Key_Right) << "Edit1";
-    QTest::newRow("Down") << int(Qt::Key_Down) << "Edit1";
-    QTest::newRow("Left") << int(Qt::Key_Left) << "Memo2";
-    QTest::newRow("Up") << int(Qt::Key_Up) << "Memo2";
+    QTest::newRow("Down")  << int(Qt::Key_Down) << "Edit1";
+    QTest::newRow("Left")  << int(Qt::Key_Left) << "Memo2";
+    QTest::newRow("Up")    << int(Qt::Key_Up) << "Memo2";
+    // clang-format on
 }
 
 void WindowTest::arrowsOnButton() {
@@ -480,10 +463,12 @@ void WindowTest::buttonDrawnAsDefaultWhileFocused() {
 void WindowTest::editSelectsAllOnFocus_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("Tab") << "tab" << true;
-    QTest::newRow("Shift+Tab") << "backtab" << true;
-    QTest::newRow("program") << "program" << true;
+    // clang-format off
+    QTest::newRow("Tab")         << "tab" << true;
+    QTest::newRow("Shift+Tab")   << "backtab" << true;
+    QTest::newRow("program")     << "program" << true;
     QTest::newRow("mouse click") << "mouse" << false;
+    // clang-format on
 }
 
 void WindowTest::editSelectsAllOnFocus() {
@@ -510,13 +495,15 @@ void WindowTest::panelRefusesEdits_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("letter") << int(Qt::Key_X) << none;
-    QTest::newRow("Return") << int(Qt::Key_Return) << none;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none;
+    // clang-format off
+    QTest::newRow("letter")    << int(Qt::Key_X) << none;
+    QTest::newRow("Return")    << int(Qt::Key_Return) << none;
+    QTest::newRow("Delete")    << int(Qt::Key_Delete) << none;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none;
-    QTest::newRow("paste") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
-    QTest::newRow("cut") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
-    QTest::newRow("undo") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("paste")     << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("cut")       << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("undo")      << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    // clang-format on
 }
 
 void WindowTest::panelRefusesEdits() {
@@ -596,12 +583,14 @@ void WindowTest::scrollBars_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
+    // clang-format off
     QTest::newRow("stored outer size less the frame") << QSize(694, 455) << false << false;
-    QTest::newRow("exactly the controls' extent") << QSize(681, 433) << false << false;
-    QTest::newRow("one pixel narrow") << QSize(680, 600) << true << false;
-    QTest::newRow("one pixel low") << QSize(800, 432) << false << true;
+    QTest::newRow("exactly the controls' extent")     << QSize(681, 433) << false << false;
+    QTest::newRow("one pixel narrow")                 << QSize(680, 600) << true << false;
+    QTest::newRow("one pixel low")                    << QSize(800, 432) << false << true;
     QTest::newRow("narrow, and the bar makes it low") << QSize(680, 440) << true << true;
-    QTest::newRow("small") << QSize(300, 200) << true << true;
+    QTest::newRow("small")                            << QSize(300, 200) << true << true;
+    // clang-format on
 }
 
 void WindowTest::scrollBars() {
@@ -634,9 +623,11 @@ void WindowTest::scrollingMovesAllControlsTogether() {
 
 void WindowTest::focusScrollsControlIntoView_data() {
     QTest::addColumn<QString>("how");
+    // clang-format off
     QTest::newRow("program") << "program";
-    QTest::newRow("Tab") << "tab";
-    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Tab")     << "tab";
+    QTest::newRow("mouse")   << "mouse";
+    // clang-format on
 }
 
 void WindowTest::focusScrollsControlIntoView() {
