@@ -9,14 +9,15 @@
 
 namespace {
 
-// On the screen where it will stay: exposed, sized by any layout request still waiting, and
-// framed by the window manager (whose frame margins Qt learns some milliseconds after the box
-// shows).
+// On the screen as it will stay: exposed, sized by any layout request still waiting, at the fixed
+// size the box gave itself (the window system may report another size first), and framed by the
+// window manager (whose frame margins Qt learns some milliseconds after the box shows).
 bool laidOut(QMessageBox* box) {
     if (!box->windowHandle() || !box->windowHandle()->isExposed())
         return false;
     QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
-    return !box->windowHandle()->frameMargins().isNull();
+    return box->size() == box->minimumSize() && box->size() == box->maximumSize() &&
+           !box->windowHandle()->frameMargins().isNull();
 }
 
 // Whether a click on the window, through the window system where modal blocking happens, goes

@@ -322,9 +322,13 @@ void WindowTest::longMessages() {
     QVERIFY2(screen.contains(boxes[0].frame), qPrintable(rectText(boxes[0].frame)));
     QVERIFY2(screen.contains(boxes[0].okButton), qPrintable(rectText(boxes[0].okButton)));
     const QStringList lines = boxes[0].text.split(u'\n');
-    for (const QString& line : lines)
-        QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line) <
-                boxes[0].frame.width());
+    for (const QString& line : lines) {
+        const int advance = QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line);
+        QVERIFY2(advance < boxes[0].frame.width(),
+                 qPrintable(QStringLiteral("a line %1 wide in a box %2")
+                                .arg(advance)
+                                .arg(rectText(boxes[0].frame))));
+    }
     const QString message = "'" + limit + "' is not a valid integer value.";
     if (whole) {
         QVERIFY(lines.size() > 1);
