@@ -127,7 +127,8 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     // Not waited for: this process must answer the program's requests for the text meanwhile.
     QProcess keys;
     keys.start(QStringLiteral("xdotool"), {"key", "ctrl+v", "ctrl+a", "ctrl+c"});
-    QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 20000); // the program copied
+    // A mebibyte crosses the X server in pieces; at a load of 9 on two cores that took 23 s.
+    QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 60000); // the program copied
     QCOMPARE(clipboard->text().size(), megabyte.size());
     QVERIFY(clipboard->text() == megabyte);
 
