@@ -128,8 +128,8 @@ QString Program::windowNamed(const QString& title) const {
         .section(u'\n', 0, 0);
 }
 
-bool Program::waitFor(const std::function<bool()>& condition) const {
-    for (int tries = 0; tries < 200; ++tries) {
+bool Program::waitFor(const std::function<bool()>& condition, int ms) const {
+    for (int tries = 0; tries < ms / 50; ++tries) {
         if (condition())
             return true;
         if (process_.state() == QProcess::NotRunning)

@@ -53,9 +53,9 @@ public:
     QProcess& process() { return process_; }
     const QString& window() const { return window_; }
 
-    // Waits up to 10 seconds, looking every 50 ms, for `condition`; false if the program ends
-    // first.
-    bool waitFor(const std::function<bool()>& condition) const;
+    // Waits up to `ms` milliseconds, looking every 50 ms, for `condition`; false if the program
+    // ends first.
+    bool waitFor(const std::function<bool()>& condition, int ms = 10000) const;
 
     // A visible window of this process whose title is exactly `title`, or an empty string.
     QString windowNamed(const QString& title) const;

@@ -105,7 +105,8 @@ void ProgramTest::closing() {
         perfect.answer(shown);
     if (lines > 0) {
         QVERIFY(perfect.runGoesOn());
-        QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }),
+        // Both runs to 30000 first, in the sanitizer build on a busy machine some tens of seconds.
+        QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }, 60000),
                  "the runs did not go on after the close request");
     }
     QVERIFY(perfect.endsWithSuccess());
