@@ -7,16 +7,14 @@
 //                           such mebibyte boxes in a row, each shown and closed.
 //   scripts/with-xvfb.sh build-bench/bench/bench_error_box [repetitions]
 #include "Unit1.h"
+#include "memory_use.h"
 #include "median.h"
 #include "platform/application.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,21 +71,6 @@ private:
 // Digits and a letter, different each time.
 QString mebibyte(int variant) {
     return QString(1 << 20, u'9') + QStringLiteral("x%1").arg(variant);
-}
-
-// Kibibytes malloc has handed out and not had back, large blocks (mapped on their own) included.
-long heapKib() {
-    const struct mallinfo2 info = mallinfo2();
-    return long((info.uordblks + info.hblkhd) / 1024);
-}
-
-long rssKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
 }
 
 double pressMs(BoxTimer& boxes, const QString& limit) {

@@ -3,6 +3,7 @@
 #include "platform/application_title.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
+#include "platform/x11_window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 TApplication* Application = nullptr;
 
@@ -32,7 +34,8 @@ constexpr int max_passes = 1000;
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : StartupGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv),
+    : StartupGuard(argc > 0 ? argv[0] : nullptr), NameOnlyArguments(argc > 0 ? argv[0] : nullptr),
+      QApplication(NameOnlyArguments::count, NameOnlyArguments::values),
       title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
     started();
     Application = this;
@@ -48,10 +51,9 @@ TApplication::TApplication(int& argc, char** argv)
     // The layout asks for the old system font; where it is missing this face has its metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                               QStringLiteral("DejaVu Sans Condensed"));
-#if QT_CONFIG(sessionmanager)
-    // The end of the desktop session ends the program as a quit request would.
-    connect(this, &QGuiApplication::commitDataRequest, this, [this] { terminated_ = true; });
-#endif
+    // The end of the desktop session needs nothing here: Qt's session management sends a quit
+    // request when the session manager says Die, and only then. Its save requests come for
+    // checkpoints and for logouts later cancelled too, so they must not end the program.
 }
 
 TApplication::~TApplication() {
@@ -84,7 +86,20 @@ void TApplication::ShowException(const std::exception& error) {
     QWidget* owner = MainForm();
     QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    box.setText(fitted_message(message, box.font(), box.screen()->availableGeometry()));
+    // The user's text is drawn isolated; the message itself stays as it is.
+    box.setText(
+        fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
+    if (title_.isEmpty())
+        clear_window_name(box); // Qt would caption the box with the program's file name
+    // A message box cannot be minimised, and its hints say so. A window manager that offers to
+    // all the same (openbox does for every dialog, and hides the main window with it) has it
+    // shown again at once; elsewhere minimising the main window takes the box along as usual.
+    box.winId();
+    QWindow* window = box.windowHandle();
+    connect(window, &QWindow::windowStateChanged, &box, [window, &box](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
+            window->showNormal();
+    });
     box.exec();
 }
 

@@ -19,8 +19,11 @@
 #include <stdexcept>
 #include <vector>
 
-class TApplication : private platform_detail::StartupGuard, public QApplication {
+class TApplication : private platform_detail::StartupGuard,
+                     private platform_detail::NameOnlyArguments,
+                     public QApplication {
 public:
+    // Only the program's name, argv[0], is used; every other argument is ignored.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

@@ -20,6 +20,17 @@ QString with_full_stop(const QString& message) {
     return message + u'.';
 }
 
+QString isolated_quote(const QString& message) {
+    const qsizetype open = message.indexOf(u'\'');
+    const qsizetype close = message.lastIndexOf(u'\'');
+    if (open < 0 || close == open)
+        return message;
+    QString isolated = message;
+    isolated.insert(close, QChar(0x2069));    // POP DIRECTIONAL ISOLATE
+    isolated.insert(open + 1, QChar(0x2068)); // FIRST STRONG ISOLATE
+    return isolated;
+}
+
 QString elide_middle(const QString& text, qsizetype max_chars) {
     if (text.size() <= max_chars)
         return text;

@@ -17,6 +17,13 @@ QString exception_message(const std::exception& error);
 //   with_full_stop("Done.") == "Done.", with_full_stop("Stop!") == "Stop!"
 QString with_full_stop(const QString& message);
 
+// The message with its quoted part, from the first "'" to the last, isolated for bidirectional
+// layout (FSI ... PDI), so that direction marks in the user's text cannot reorder the rest.
+//   isolated_quote("'12a' is not a valid integer value.") ==
+//   "'\u206812a\u2069' is not a valid integer value."; a message with fewer than two quotes is
+//   unchanged.
+QString isolated_quote(const QString& message);
+
 // Shortens `text` to at most `max_chars` characters by putting "…" in place of its middle, so
 // that its start and end stay readable; shorter texts come back unchanged.
 //   elide_middle("abcdefghij", 5) == "ab…ij"

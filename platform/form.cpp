@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -58,6 +59,14 @@ void TForm::closeEvent(QCloseEvent* event) {
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateScrollBars();
+}
+
+void TForm::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    QScrollBar* bar = qAbs(delta.x()) > qAbs(delta.y()) ? horizontal_ : vertical_;
+    if (bar->isHidden())
+        return event->ignore();
+    QCoreApplication::sendEvent(bar, event); // the bar steps as a wheel over it would
 }
 
 bool TForm::event(QEvent* event) {

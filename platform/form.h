@@ -38,6 +38,8 @@ protected:
     // Closing the main form asks the application to end; the window stays up meanwhile.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A wheel turned over the client area (outside a control that scrolls itself) scrolls it.
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -32,8 +32,11 @@ ScrollBars needed_scroll_bars(QSize client, QSize content, int bar_extent) {
 
 namespace {
 
-// One axis of scroll_into_view: the shift that brings [low, high] inside [view_low, view_high].
+// One axis of scroll_into_view: the shift that brings [low, high] inside [view_low, view_high],
+// or, when it is longer than the view, its low edge; where that shows already, nothing moves.
 int shift_into(int low, int high, int view_low, int view_high) {
+    if (high - low > view_high - view_low)
+        return low < view_low || low > view_high ? low - view_low : 0;
     int shift = 0;
     if (high > view_high)
         shift = high - view_high;

@@ -30,6 +30,7 @@ struct ScrollBars {
 ScrollBars needed_scroll_bars(QSize client, QSize content, int bar_extent);
 
 // How far to scroll (added to the scroll position) so that `control` lies inside `viewport`, both
-// in the client area's current coordinates: the least movement, its top-left corner first when it
-// does not fit.
+// in the client area's current coordinates: the least movement; in a direction where it does not
+// fit, only its top-left corner is brought into sight (to the viewport's edge), if it is not there.
+//   scroll_into_view({10, 10, 880, 20}, {0, 0, 300, 200}) == QPoint(0, 0)
 QPoint scroll_into_view(const QRect& control, const QRect& viewport);

@@ -15,4 +15,13 @@ protected:
     void started();
 };
 
+// A base of TApplication, constructed before QApplication. The program takes no arguments, so
+// Qt's own options (-platform, -qwindowgeometry, -style, -session, ...) must not act either: Qt
+// is handed the program's name alone, kept here for as long as QApplication refers to it.
+struct NameOnlyArguments {
+    explicit NameOnlyArguments(char* name) : count(name ? 1 : 0), values{name, nullptr} {}
+    int count;
+    char* values[2];
+};
+
 } // namespace platform_detail

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds in release mode into build-bench and prints what the program costs, each figure beside
 # the yardstick it is measured against, in one run on one machine under one private Xvfb:
-#   - is_perfect against the plain `value % d` loop (bench_search);
+#   - is_perfect against the plain `value % d` loop, and on every core against one (bench_search);
 #   - the window's cost per candidate against the naive loop (bench_window);
 #   - the time from launch to the first painted window, and the peak memory after a run to 10000,
 #     against an empty QWidget (first_paint, bare_window).
 #   - the error box for a mebibyte of limit text: the time to show it against a short text, and
 #     the heap after 100 such boxes against after 10 (bench_error_box).
+#   - the heap after 30 pastes of a mebibyte into the limit box against after 1, and into the
+#     results list against after 2 (bench_paste).
 #   scripts/bench.sh            (about two minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,7 @@ measure_search() {
         --benchmark_filter='BM_IsPerfect/|BM_Scan10000/' --benchmark_format=csv 2>/dev/null |
         awk -F, '$1 ~ /_min"$/ {
             name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
+            sub(/\/real_time$/, "", name)
             scale = ($5 == "ms") ? 1e6 : ($5 == "us") ? 1e3 : 1
             print "search." name, $3 * scale }' >>"$results"
 }
@@ -118,19 +121,34 @@ measure_error_box() {
     "$bench/bench_error_box" | sed 's/^/box./' >>"$results"
 }
 
+# Heap and resident KiB after 1, 2 and 30 pastes of a mebibyte into Edit1 and into Memo2.
+measure_paste() {
+    echo "bench_paste ..." >&2
+    "$bench/bench_paste" | sed 's/^/paste./' >>"$results"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Nanoseconds in the unit that keeps three or four digits.
 duration() {
     awk -v t="$1" 'BEGIN { split("ns us ms s", unit); for (u = 1; t >= 1000 && u < 4; u++) t /= 1000
                            printf "%.3g %s", t, unit[u] }'
 }
-row() { printf '| %-54s | %13s | %13s | %6s | %-7s |\n' "$@"; }
+row() { printf '| %-54s | %13s | %13s | %6s | %-9s |\n' "$@"; }
 
 search_row() { # case label
     local plain vector
     plain=$(figure "search.BM_$1/plain$2")
     vector=$(figure "search.BM_$1/vector$2")
     row "$3" "$(duration "$vector")" "$(duration "$plain")" "$(ratio "$plain" "$vector")" ">= $4"
+}
+
+# The multi-core rows read one thread / this program too: the pool's speed-up, or for small
+# values (which never reach the pool) what checking for it costs.
+multi_core_row() { # case variant value label goal
+    local one this
+    one=$(figure "search.BM_$1/one_thread$3")
+    this=$(figure "search.BM_$1/$2$3")
+    row "$4" "$(duration "$this")" "$(duration "$one")" "$(ratio "$one" "$this")" "$5"
 }
 
 window_rows() { # placement description
@@ -157,6 +175,10 @@ print_table() {
     search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
     search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
     search_row Scan10000 "" "scan of 1..10000 vs plain loop" 10
+    multi_core_row IsPerfect pool /2147483647 "multi-core: is_perfect(2^31-1) vs one thread" ">= 1.8"
+    multi_core_row IsPerfect pool /1000000 "multi-core: is_perfect(10^6) vs one thread" ""
+    multi_core_row IsPerfect vector /10000 "multi-core: is_perfect(10^4) vs one thread" "within 5%"
+    multi_core_row Scan10000 vector "" "multi-core: scan of 1..10000 vs one thread" "within 5%"
     window_rows apart "X on another core"
     window_rows together "X on the same core"
     row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
@@ -174,6 +196,14 @@ print_table() {
     row "heap after 100 such boxes vs after 10" "$(($(figure box.heap_100_kib) / 1024)) MiB" \
         "$(($(figure box.heap_10_kib) / 1024)) MiB" \
         "$(ratio "$(figure box.heap_100_kib)" "$(figure box.heap_10_kib)")" "1.00"
+    row "heap after 30 pastes of 1 MiB vs after 1" "$(($(figure paste.edit_heap_30_kib) / 1024)) MiB" \
+        "$(($(figure paste.edit_heap_1_kib) / 1024)) MiB" \
+        "$(ratio "$(figure paste.edit_heap_30_kib)" "$(figure paste.edit_heap_1_kib)")" "1.00"
+    # Memo2's second paste, the first over a mebibyte, grows Qt's own structures once.
+    row "  same into the results list, vs after 2" \
+        "$(($(figure paste.memo_heap_30_kib) / 1024)) MiB" \
+        "$(($(figure paste.memo_heap_2_kib) / 1024)) MiB" \
+        "$(ratio "$(figure paste.memo_heap_30_kib)" "$(figure paste.memo_heap_2_kib)")" "1.00"
 }
 
 load=$(cut -d' ' -f1 /proc/loadavg)
@@ -182,4 +212,5 @@ measure_window
 measure_startup
 measure_memory
 measure_error_box
+measure_paste
 print_table

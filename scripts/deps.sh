@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-extra
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
+  libsm-dev libice-dev
   at-spi2-core dbus-x11
   appstream desktop-file-utils dpkg-dev file
 )

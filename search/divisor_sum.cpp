@@ -38,6 +38,7 @@
 #include <hwy/foreach_target.h> // includes this file again for each instruction set
 #include <hwy/highway.h>
 
+#include "search/divisor_pool.h"
 #include "search/divisor_sum.h"
 
 #include <algorithm>
@@ -202,9 +203,10 @@ struct Path {
     bool supported;
 };
 
-// The paths built in that this CPU runs, widest first; looked up once.
+// The paths built in that this CPU runs, widest first; looked up once, and never destroyed, so
+// that a thread still in a sum while the process exits finds them.
 const std::vector<Path>& cpu_paths() {
-    static const std::vector<Path> paths = [] {
+    static const auto* const paths = [] {
         const Path built[] = {
 #if HWY_ARCH_X86
 #if HWY_TARGETS & HWY_AVX3
@@ -230,12 +232,12 @@ const std::vector<Path>& cpu_paths() {
             {HWY_STATIC_TARGET, &HWY_NAMESPACE::DivisorSum, true},
 #endif
         };
-        std::vector<Path> found;
-        std::copy_if(std::begin(built), std::end(built), std::back_inserter(found),
+        auto* const found = new std::vector<Path>;
+        std::copy_if(std::begin(built), std::end(built), std::back_inserter(*found),
                      [](const Path& path) { return path.supported; });
         return found;
     }();
-    return paths;
+    return *paths;
 }
 
 // The index in cpu_paths() of the path calls take: 0, the widest, unless a test forces another.
@@ -245,12 +247,33 @@ const Path& chosen_path() {
     return cpu_paths()[chosen.load(std::memory_order_relaxed)];
 }
 
+// Ranges from this many divisors on are split across the cores. Waking a helper and waiting for
+// its last chunk costs 15-20 us; bench_search's BM_PoolCrossover (2 cores, minimum of 9, two runs)
+// has the pool break even between 2^19 divisions (34 us alone, 37 us split) and 10^6 (82, 59 us).
+constexpr std::int32_t kPoolFrom = 1 << 20;
+
+std::atomic<PoolUse> pool_use{PoolUse::automatic};
+
+bool splits(std::int32_t divisors) {
+    switch (pool_use.load(std::memory_order_relaxed)) {
+    case PoolUse::never:
+        return false;
+    case PoolUse::always:
+        return true;
+    default:
+        return divisors >= kPoolFrom;
+    }
+}
+
 } // namespace
 } // namespace divisor_sum_kernel
 using namespace divisor_sum_kernel;
 
 std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
-    return chosen_path().kernel(value, first, last);
+    const Kernel kernel = chosen_path().kernel;
+    if (splits(last - first))
+        return DivisorPool::instance().sum(kernel, value, first, last);
+    return kernel(value, first, last);
 }
 
 std::vector<std::string> divisor_sum_paths() {
@@ -270,5 +293,9 @@ void force_divisor_sum_path(const std::string& name) {
 
 std::string divisor_sum_path() {
     return hwy::TargetName(chosen_path().target);
+}
+
+void force_divisor_pool(PoolUse use) {
+    pool_use.store(use, std::memory_order_relaxed);
 }
 #endif

@@ -8,7 +8,8 @@
 
 // The sum of the divisors of `value` among first..last-1, for 1 <= first <= last <= value. Every
 // d in the range is tried, each by an exact divisibility test (see divisor_sum.cpp), on the widest
-// instruction set this CPU has, or on the path forced below.
+// instruction set this CPU has, or on the path forced below. A long range is split across every
+// core (divisor_pool.h), with the same answer.
 //   divisor_sum(28, 1, 28) == 28, divisor_sum(28, 5, 20) == 21 (7 + 14).
 std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last);
 
@@ -25,3 +26,11 @@ void force_divisor_sum_path(const std::string& path);
 
 // The path that a call takes now.
 std::string divisor_sum_path();
+
+// Whether a call splits its range across the cores: when it is long enough to pay (automatic),
+// never (one thread), or always, even for a range of one divisor (to test the split on small
+// values).
+enum class PoolUse { automatic, never, always };
+
+// Makes later calls split as `use` says. A process-wide choice, like force_divisor_sum_path.
+void force_divisor_pool(PoolUse use);

@@ -1,7 +1,8 @@
 // Every instruction-set path of the trial division against the plain loop, at the values and
 // divisors where float rounding comes closest to a wrong answer: the largest quotients (small d,
 // value near 2^31), the nearest non-divisors k·d ± 1, values past float's exact 2^24, and the
-// quotient of 1024 where the kernel stops taking correction steps.
+// quotient of 1024 where the kernel stops taking correction steps. Each path runs on one thread
+// and with every range split across the pool, so that chunk bounds fall everywhere too.
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 
@@ -11,8 +12,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+
+// How gtest names the pool's use in its messages.
+void PrintTo(PoolUse use, std::ostream* out) {
+    *out << (use == PoolUse::always ? "pool" : "one thread");
+}
 
 namespace {
 
@@ -38,15 +46,22 @@ TEST(DivisorSumPaths, TheWidestIsTakenUnlessOneIsForced) {
     EXPECT_EQ(divisor_sum_path(), divisor_sum_paths().front());
 }
 
-// Each test runs once per path that this CPU has, with that path forced.
-class DivisorSumPath : public testing::TestWithParam<std::string> {
+// Each test runs once per path that this CPU has and per use of the pool (never, or always:
+// every range cut into chunks), with both forced.
+class DivisorSumPath : public testing::TestWithParam<std::tuple<std::string, PoolUse>> {
 protected:
-    void SetUp() override { force_divisor_sum_path(GetParam()); }
-    void TearDown() override { force_divisor_sum_path(""); }
+    void SetUp() override {
+        force_divisor_sum_path(std::get<std::string>(GetParam()));
+        force_divisor_pool(std::get<PoolUse>(GetParam()));
+    }
+    void TearDown() override {
+        force_divisor_sum_path("");
+        force_divisor_pool(PoolUse::automatic);
+    }
 };
 
 TEST_P(DivisorSumPath, IsTheOneTaken) {
-    EXPECT_EQ(divisor_sum_path(), GetParam());
+    EXPECT_EQ(divisor_sum_path(), std::get<std::string>(GetParam()));
 }
 
 TEST_P(DivisorSumPath, FindsThePerfectNumbers) {
@@ -129,9 +144,14 @@ TEST_P(DivisorSumPath, DISABLED_MatchesThePlainLoopOnEveryValueUpTo2To16) {
         expect_plain(value, 1, value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DivisorSumPath, testing::ValuesIn(divisor_sum_paths()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param;
-                         });
+std::string path_name(const testing::TestParamInfo<DivisorSumPath::ParamType>& info) {
+    const bool pool = std::get<PoolUse>(info.param) == PoolUse::always;
+    return std::get<std::string>(info.param) + (pool ? "_Pool" : "_OneThread");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DivisorSumPath,
+                         testing::Combine(testing::ValuesIn(divisor_sum_paths()),
+                                          testing::Values(PoolUse::never, PoolUse::always)),
+                         path_name);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "search/perfect.h"
 
 #include "plain_divisor_sum.h"
+#include "search/divisor_sum.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,31 @@ TEST(IsPerfect, MatchesReferenceOverARange) {
         ASSERT_EQ(is_perfect(v), plain_is_perfect(v)) << "value " << v;
 }
 
-// 2095133040 has a divisor sum far past 2^31 (a 32-bit sum would wrap); 2147483647 is prime and
-// the largest value there is.
-TEST(IsPerfect, DivisorSumBeyond32BitsIsNotWrapped) {
-    for (std::int32_t v : {2095133040, 2147483647})
-        EXPECT_EQ(is_perfect(v), plain_is_perfect(v)) << "value " << v;
+// The divisors of `value` among first..last-1 found in pairs (d and value / d, d up to the square
+// root) and summed in 64 bits: another way to the same sum.
+std::int64_t paired_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
+    std::int64_t sum = 0;
+    for (std::int64_t d = 1; d * d <= value; ++d) {
+        if (value % d != 0)
+            continue;
+        const std::int64_t pair = value / d;
+        if (d >= first && d < last)
+            sum += d;
+        if (pair != d && pair >= first && pair < last)
+            sum += pair;
+    }
+    return sum;
+}
+
+// Divisors that add up past 2^32, where a 32-bit sum would have wrapped: the largest proper ones
+// of 2^4 * 3^4 * 5 * 7 * 11 * 13 * 17 * 19, from v/2 down to v/12, which add up to 4406506182.
+// (No shorter range of a 32-bit value's divisors passes 2^32: it needs its largest ones down to
+// about a twelfth of it.)
+TEST(DivisorSum, SumsPast2To32MatchA64BitReference) {
+    constexpr std::int32_t v = 2095133040, first = v / 12, last = v / 2 + 1;
+    const std::int64_t expected = paired_sum(v, first, last);
+    ASSERT_GT(expected, std::int64_t{1} << 32);
+    EXPECT_EQ(divisor_sum(v, first, last), expected);
 }
 
 } // namespace

@@ -156,8 +156,8 @@ void AbuseProgramTest::executableName_data() {
     QTest::newRow("stops and capitals")     << QByteArray("PRIME.RUN.EXE")     << QStringLiteral("Prime")          << QStringLiteral("PRIME.RUN.EXE")     << QStringLiteral("\"PRIME.RUN.EXE\", \"Prime\"");
     QTest::newRow("non-ASCII")              << QByteArray("M\xc3\xbckemmel.bin") << QStringLiteral("Mükemmel")       << QStringLiteral("Mükemmel.bin")      << QString();
     QTest::newRow("not UTF-8")              << QByteArray("M\xfckemmel.bin")    << QStringLiteral("M\uFFFDkemmel")  << QStringLiteral("M\uFFFDkemmel.bin") << QString();
-    // The rule leaves no title; the window system names the box after the file.
-    QTest::newRow("leading full stop")      << QByteArray(".hidden")           << QStringLiteral(".hidden")        << QStringLiteral(".hidden")           << QString();
+    // The rule leaves no title, and the box no caption.
+    QTest::newRow("leading full stop")      << QByteArray(".hidden")           << QString()                        << QStringLiteral(".hidden")           << QString();
     QTest::newRow("line break")             << QByteArray("two\nLINES")        << QStringLiteral("two\nlines")     << QStringLiteral("two?LINES")         << QString();
     // clang-format on
 }

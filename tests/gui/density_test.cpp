@@ -11,6 +11,7 @@ class DensityTest : public QObject {
 
 private slots:
     void initTestCase();
+    void opensUnscrolled();
     void font();
     void controls_data();
     void controls();
@@ -22,6 +23,16 @@ void DensityTest::initTestCase() {
     QCOMPARE(Form1->logicalDpiY(), 120);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void DensityTest::opensUnscrolled() {
+    // The panel, wider than the client area now, takes the focus; its left margin stays shown.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_VERIFY(Form1->Memo1->hasFocus());
+    QCOMPARE(Form1->horizontalScrollBar()->value(), 0);
+    QCOMPARE(Form1->verticalScrollBar()->value(), 0);
+    QCOMPARE(Form1->Memo1->pos(), QPoint(10, 10));
 }
 
 void DensityTest::font() {

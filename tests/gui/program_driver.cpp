@@ -122,7 +122,7 @@ Program::~Program() {
 QString Program::windowNamed(const QString& title) const {
     if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
         return {};
-    return xdotool({"search", "--all", "--onlyvisible", "--pid",
+    return xdotool({"search", "--all", "--onlyvisible", "--maxdepth", "2", "--pid",
                     QString::number(process_.processId()), "--name",
                     '^' + QRegularExpression::escape(title) + '$'})
         .section(u'\n', 0, 0);
@@ -149,9 +149,10 @@ QString Program::otherWindow() const {
     if (process_.state() != QProcess::Running) // xdotool would take pid 0 for any process
         return {};
     // Any name at all, an empty one included.
-    const QStringList shown = xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                       QString::number(process_.processId()), "--name", "^"})
-                                  .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList shown =
+        xdotool({"search", "--all", "--onlyvisible", "--maxdepth", "2", "--pid",
+                 QString::number(process_.processId()), "--name", "^"})
+            .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& window : shown)
         if (window != window_)
             return window;
@@ -274,6 +275,15 @@ bool Program::labelChangesFrom(const QByteArray& before) const {
 
 bool Program::runGoesOn() const {
     return labelChangesFrom(label());
+}
+
+int Program::labelInkWidth() const {
+    const QImage pixels = grab(window_, label_area);
+    for (int x = pixels.width() - 1; x >= 0; --x)
+        for (int y = 0; y < pixels.height(); ++y)
+            if (qGray(pixels.pixel(x, y)) < 128)
+                return x + 1;
+    return 0;
 }
 
 // Lines of text are bands of rows with dark pixels, blank rows between them.

@@ -57,7 +57,8 @@ public:
     // ends first.
     bool waitFor(const std::function<bool()>& condition, int ms = 10000) const;
 
-    // A visible window of this process whose title is exactly `title`, or an empty string.
+    // A visible top-level window of this process (not one of the controls' own X windows) whose
+    // title is exactly `title`, or an empty string.
     QString windowNamed(const QString& title) const;
     // The same, waiting for it to appear.
     QString findWindow(const QString& title) const;
@@ -90,6 +91,9 @@ public:
     bool labelChangesFrom(const QByteArray& before) const;
     // The run goes on: the label moves while the program is still there.
     bool runGoesOn() const;
+    // How far the progress label's text reaches: one past its rightmost dark column, in pixels
+    // from the label's left edge.
+    int labelInkWidth() const;
     // How many lines of text the results list shows.
     int resultLines() const;
     bool viewable() const;

@@ -4,8 +4,71 @@
 // window's pixels.
 #include "program_driver.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTest>
+
+namespace {
+
+// The tests' own session manager (session_manager.cpp) as a process: what it hears from the
+// program comes as lines on its stdout, what it sends goes as commands to its stdin.
+class SessionManager {
+public:
+    SessionManager() {
+        process_.start(QStringLiteral(SESSION_MANAGER_PROGRAM), {});
+        address_ = nextLine();
+    }
+    ~SessionManager() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+    // Starts `perfect` as a client of this manager.
+    void adopt(QProcess& perfect) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SESSION_MANAGER"), address_);
+        perfect.setProcessEnvironment(environment);
+    }
+    bool listening() const { return !address_.isEmpty(); }
+    void send(const QString& command) {
+        process_.write((command + u'\n').toUtf8());
+        process_.waitForBytesWritten();
+    }
+    // Waits up to 10 seconds for the client to do `what` (a line of the manager's).
+    bool heard(const QString& what) {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired();)
+            if (nextLine(int(deadline.remainingTime())) == what)
+                return true;
+        return false;
+    }
+
+private:
+    QString nextLine(int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (!process_.canReadLine() && !deadline.hasExpired())
+            process_.waitForReadyRead(int(deadline.remainingTime()));
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    QString address_;
+};
+
+// Waits up to a minute for `condition`; false if the program ends first.
+bool longWaitFor(Program& perfect, const std::function<bool()>& condition) {
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QTest::qWait(20)) {
+        if (perfect.process().state() != QProcess::Running)
+            return false;
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -16,6 +79,13 @@ private slots:
     void frameAndIcon();
     void closing_data();
     void closing();
+    void argumentsAreIgnored_data();
+    void argumentsAreIgnored();
+    void environmentStillActs();
+    void errorBoxIsNeverMinimised();
+    void sessionSaveLeavesTheProgramRunning_data();
+    void sessionSaveLeavesTheProgramRunning();
+    void sessionEndEndsTheProgramAfterTheRun();
 };
 
 void ProgramTest::noDisplay_data() {
@@ -61,6 +131,86 @@ void ProgramTest::frameAndIcon() {
              QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7e, 0x0, 0x0"));
     const QString icon = tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_NET_WM_ICON"});
     QVERIFY2(icon.contains(QStringLiteral("(32 x 32)")), qPrintable(icon.left(200)));
+}
+
+void ProgramTest::argumentsAreIgnored_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("geometry") << QStringList{"-qwindowgeometry", "300x200+10+10"};
+    QTest::newRow("caption") << QStringList{"-qwindowtitle", "Hijacked"};
+    QTest::newRow("class name") << QStringList{"-name", "Hijacked"};
+    QTest::newRow("another platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("another display") << QStringList{"-display", ":4093"};
+    QTest::newRow("all of them and more")
+        << QStringList{"-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Hijacked", "-reverse",
+                       "-style",           "windows",       "-session",      "1_2",      "unknown"};
+}
+
+// The program takes no arguments, Qt's own options among them: the window opens on the X server
+// in DISPLAY, captioned, placed and named as always.
+void ProgramTest::argumentsAreIgnored() {
+    QFETCH(QStringList, arguments);
+    Program perfect(program, [&](QProcess& process) { process.setArguments(arguments); });
+    QVERIFY(perfect.found());
+    QTRY_COMPARE(reportedGeometry(frameOf(perfect.window())), QRect(192, 107, 696, 480));
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "WM_CLASS"}),
+             QStringLiteral("WM_CLASS(STRING) = \"perfect\", \"perfect\""));
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+// What the environment asks of Qt still holds: here a platform plugin that does not exist.
+void ProgramTest::environmentStillActs() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(error.startsWith(QStringLiteral("perfect: cannot open the window: ")),
+             qPrintable(error));
+}
+
+// The error box's frame, as a system message box has it: a close button, no minimise or maximise.
+// Its hints say so; openbox offers to minimise every dialog all the same, and takes the main
+// window with it, so a box minimised anyway comes back at once, and the window with it.
+void ProgramTest::errorBoxIsNeverMinimised() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    // Functions move, resize (the size is fixed) and close; decorations border, resize handles,
+    // title and system menu.
+    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", box, "_MOTIF_WM_HINTS"}),
+             QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x26, 0x1e, 0x0, 0x0"));
+    const QString allowed = tool(QStringLiteral("xprop"), {"-id", box, "_NET_WM_ALLOWED_ACTIONS"});
+    QVERIFY2(allowed.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")) &&
+                 !allowed.contains(QStringLiteral("MAXIMIZE")),
+             qPrintable(allowed));
+
+    // Every change of the box's state as the window manager records it, one "window state:"
+    // line each, the state at the start first.
+    QProcess states;
+    states.start(QStringLiteral("xprop"), {"-spy", "-id", box, "WM_STATE"});
+    QString seen;
+    const auto changes = [&] {
+        seen += QString::fromUtf8(states.readAllStandardOutput());
+        return seen.count(QStringLiteral("window state:"));
+    };
+    QVERIFY(perfect.waitFor([&] { return changes() >= 1; }));
+    xdotool({"windowminimize", box});
+    QVERIFY2(perfect.waitFor([&] { return changes() >= 3; }), qPrintable(seen));
+    QVERIFY(perfect.waitFor([&] { return perfect.viewable() && perfect.otherWindow() == box; }));
+    states.kill();
+    states.waitForFinished();
+
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
 }
 
 void ProgramTest::closing_data() {
@@ -110,6 +260,75 @@ void ProgramTest::closing() {
                  "the runs did not go on after the close request");
     }
     QVERIFY(perfect.endsWithSuccess());
+}
+
+void ProgramTest::sessionSaveLeavesTheProgramRunning_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("then");
+    // clang-format off
+    QTest::newRow("checkpoint")        << "save both 0" << "complete";
+    QTest::newRow("logout, cancelled") << "save both 1" << "cancel";
+    // clang-format on
+}
+
+// A save request that is no end of the session, asked during a run: the run goes on, and the
+// program is still there after it, answering.
+void ProgramTest::sessionSaveLeavesTheProgramRunning() {
+    QFETCH(QString, request);
+    QFETCH(QString, then);
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    const QByteArray idle = perfect.label();
+    perfect.startRun(QStringLiteral("100000")); // some seconds
+    QVERIFY(perfect.labelChangesFrom(idle));
+    manager.send(request);
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(then);
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    // The label shows six digits only once the run is over, painted by the event loop, which a
+    // terminating program never turns again.
+    const int fiveDigits = QFontMetrics(QFont(QStringLiteral("DejaVu Sans Condensed"), 8))
+                               .horizontalAdvance(QStringLiteral("00000"));
+    QVERIFY2(longWaitFor(perfect, [&] { return perfect.labelInkWidth() > fiveDigits + 1; }),
+             "the program ended with the run");
+    // And it goes on answering: a run to 6 leaves one digit on the label.
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.type(QStringLiteral("6"));
+    perfect.click(button1);
+    QVERIFY2(perfect.waitFor([&] {
+        const int width = perfect.labelInkWidth();
+        return width > 0 && width < fiveDigits / 2;
+    }),
+             "the program ended after the run");
+    perfect.close();
+    QVERIFY(perfect.process().waitForFinished(10000));
+    QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+// A logout that goes through (Die) during a run ends the program as a close does: once the run
+// is over, with status 0.
+void ProgramTest::sessionEndEndsTheProgramAfterTheRun() {
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    const QByteArray idle = perfect.label();
+    perfect.startRun(QStringLiteral("100000"));
+    QVERIFY(perfect.labelChangesFrom(idle));
+    manager.send(QStringLiteral("save both 1"));
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(QStringLiteral("die"));
+    QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    QVERIFY(perfect.viewable());
+    QVERIFY(perfect.process().waitForFinished(60000));
+    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(perfect.process().exitCode(), 0);
+    QVERIFY(manager.heard(QStringLiteral("closed")));
 }
 
 QTEST_MAIN(ProgramTest)

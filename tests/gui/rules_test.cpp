@@ -17,6 +17,8 @@ private slots:
     void title();
     void fullStop_data();
     void fullStop();
+    void isolatedQuote_data();
+    void isolatedQuote();
     void elide_data();
     void elide();
     void startupShow_data();
@@ -77,6 +79,31 @@ void RulesTest::fullStop_data() {
 void RulesTest::fullStop() {
     QFETCH(QString, message);
     QTEST(with_full_stop(message), "shown");
+}
+
+void RulesTest::isolatedQuote_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("the input between the quotes")
+        << "'12a' is not a valid integer value."
+        << "'\u206812a\u2069' is not a valid integer value.";
+    QTest::newRow("a direction override inside")
+        << "'\u202E12a' is not a valid integer value."
+        << "'\u2068\u202E12a\u2069' is not a valid integer value.";
+    QTest::newRow("quotes inside the input: first to last")
+        << "''x'' is not a valid integer value."
+        << "'\u2068'x'\u2069' is not a valid integer value.";
+    QTest::newRow("empty input") << "'' is not a valid integer value."
+                                 << "'\u2068\u2069' is not a valid integer value.";
+    QTest::newRow("one quote: nothing quoted") << "it's"
+                                               << "it's";
+    QTest::newRow("no quote") << "Exception of an unknown type."
+                              << "Exception of an unknown type.";
+}
+
+void RulesTest::isolatedQuote() {
+    QFETCH(QString, message);
+    QTEST(isolated_quote(message), "drawn");
 }
 
 void RulesTest::elide_data() {
@@ -188,7 +215,10 @@ void RulesTest::scrollIntoView_data() {
     QTest::newRow("left of the view")                     << QRect(-40, 10, 50, 20) << QPoint(-40, 0);
     QTest::newRow("above the view")                       << QRect(10, -5, 50, 20) << QPoint(0, -5);
     QTest::newRow("wider than the view: left edge first") << QRect(-8, 8, 673, 20) << QPoint(-8, 0);
-    QTest::newRow("both directions")                      << QRect(290, 195, 20, 20) << QPoint(10, 15);
+    QTest::newRow("wider than the view, left edge shown: no move")      << QRect(10, 10, 880, 20)   << QPoint(0, 0);
+    QTest::newRow("higher than the view, top edge shown: no move")     << QRect(10, 150, 50, 209)  << QPoint(0, 0);
+    QTest::newRow("higher than the view, below it: top edge to the top") << QRect(10, 224, 50, 209) << QPoint(0, 224);
+    QTest::newRow("both directions")                                    << QRect(290, 195, 20, 20)  << QPoint(10, 15);
     // clang-format on
 }
 

@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,9 +32,15 @@ bool form1Blocked() {
 
 ShownBox record(QMessageBox* box) {
     const QAbstractButton* ok = box->button(QMessageBox::Ok);
-    return {box->windowTitle(),   box->text(),
-            box->icon(),          box->buttons().size(),
-            box->frameGeometry(), QRect(ok->mapToGlobal(QPoint()), ok->size()),
+    const QRect frame = box->frameGeometry(); // before the grab, which takes its time
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return {box->windowTitle(),
+            QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
+            label ? label->grab().toImage() : QImage(),
+            box->icon(),
+            box->buttons().size(),
+            frame,
+            QRect(ok->mapToGlobal(QPoint()), ok->size()),
             form1Blocked()};
 }
 

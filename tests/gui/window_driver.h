@@ -7,6 +7,7 @@
 #include "platform/application.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -19,7 +20,8 @@
 // What an error box showed before the test pressed its OK button.
 struct ShownBox {
     QString caption;
-    QString text;
+    QString text; // as it reads: without the marks that isolate the user's text for layout
+    QImage drawn; // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;
     QRect frame;    // on the screen, the window manager's frame included

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -43,6 +45,15 @@ int progress() {
     return Form1->Label1->text().toInt();
 }
 
+// Turns the mouse wheel `notches` towards the user over `widget` at `pos`, as the window system
+// delivers it: to the widget under the pointer, passed on to its parents while none takes it.
+void turnWheel(QWidget* widget, QPoint pos, int notches) {
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -56,6 +67,7 @@ private slots:
     void layout_data();
     void layout();
     void exerciseTextFitsThePanel();
+    void panelDoesNotScroll();
     void outerGeometryWithWindowManager();
     void icon();
 
@@ -64,6 +76,8 @@ private slots:
     void runByKeyboardOnly();
     void invalidLimit_data();
     void invalidLimit();
+    void userTextCannotReorderTheMessage_data();
+    void userTextCannotReorderTheMessage();
     void longMessages_data();
     void longMessages();
     void secondClickNestsARun();
@@ -79,10 +93,14 @@ private slots:
     void buttonDrawnAsDefaultWhileFocused();
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
+    void oneLevelOfUndo_data();
+    void oneLevelOfUndo();
     void panelRefusesEdits_data();
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
     void resultsAcceptTyping();
+    void lineEndTypedIntoResults_data();
+    void lineEndTypedIntoResults();
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
@@ -90,6 +108,8 @@ private slots:
     void scrollBars_data();
     void scrollBars();
     void scrollingMovesAllControlsTogether();
+    void wheelScrollsTheForm_data();
+    void wheelScrollsTheForm();
     void focusScrollsControlIntoView_data();
     void focusScrollsControlIntoView();
 
@@ -205,6 +225,23 @@ void WindowTest::exerciseTextFitsThePanel() {
                             .arg(visible.height())));
 }
 
+void WindowTest::panelDoesNotScroll() {
+    // Its lines fit, the wrapped ones and the caret's empty last one too: no wheel and no caret
+    // movement scrolls it, so line 1 stays shown.
+    TMemo* panel = Form1->Memo1;
+    QCOMPARE(panel->verticalScrollBar()->maximum(), 0);
+    const QPoint middle = panel->viewport()->rect().center();
+    turnWheel(panel->viewport(), middle, 1);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    QTest::keyClick(panel, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(panel->textCursor().blockNumber(), 14);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    turnWheel(panel->viewport(), middle, 3);
+    QCOMPARE(panel->verticalScrollBar()->value(), 0);
+    QTextCursor first(panel->document());
+    QVERIFY(panel->cursorRect(first).top() >= 0);
+}
+
 void WindowTest::outerGeometryWithWindowManager() {
     // Frame and title bar included, where the layout puts it.
     QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry(), QRect(192, 107, 696, 480), 20000);
@@ -295,6 +332,32 @@ void WindowTest::invalidLimit() {
     typeLimit(QStringLiteral("6"));
     clickButton();
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
+}
+
+void WindowTest::userTextCannotReorderTheMessage_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("lookalike"); // what the override makes of the limit, written plainly
+    // clang-format off
+    QTest::newRow("override before digits and a letter") << "\u202E12a"   << "a21";
+    QTest::newRow("override before words")               << "\u202Eab cd" << "dc ba";
+    // clang-format on
+}
+
+// A right-to-left override in the limit reverses the limit alone: the box looks as it does for the
+// limit written reversed, the rest of its message reading left to right.
+void WindowTest::userTextCannotReorderTheMessage() {
+    QFETCH(QString, limit);
+    QFETCH(QString, lookalike);
+    QList<QImage> drawn;
+    for (const QString& text : {limit, lookalike}) {
+        typeLimit(text);
+        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "'" + text + "' is not a valid integer value.");
+        drawn << boxes[0].drawn;
+    }
+    QVERIFY(!drawn[0].isNull());
+    QVERIFY(drawn[0] == drawn[1]);
 }
 
 void WindowTest::longMessages_data() {
@@ -468,10 +531,11 @@ void WindowTest::editSelectsAllOnFocus_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selected");
     // clang-format off
-    QTest::newRow("Tab")         << "tab" << true;
-    QTest::newRow("Shift+Tab")   << "backtab" << true;
-    QTest::newRow("program")     << "program" << true;
-    QTest::newRow("mouse click") << "mouse" << false;
+    QTest::newRow("Tab")                    << "tab"        << true;
+    QTest::newRow("Shift+Tab")              << "backtab"    << true;
+    QTest::newRow("program")                << "program"    << true;
+    QTest::newRow("window activated again") << "activation" << true;
+    QTest::newRow("mouse click")            << "mouse"      << false;
     // clang-format on
 }
 
@@ -488,11 +552,72 @@ void WindowTest::editSelectsAllOnFocus() {
         QTest::keyClick(Form1->Memo1, Qt::Key_Tab, Qt::ShiftModifier);
     } else if (how == "program") {
         Form1->Edit1->setFocus();
+    } else if (how == "activation") {
+        // Another window takes the activation, then the window manager gives it back, with the
+        // focus still on Edit1.
+        Form1->Edit1->setFocus();
+        Form1->Edit1->deselect();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(activateForm1());
     } else {
         QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     }
-    QVERIFY(Form1->Edit1->hasFocus());
+    QTRY_VERIFY(Form1->Edit1->hasFocus());
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
+}
+
+void WindowTest::oneLevelOfUndo_data() {
+    QTest::addColumn<QWidget*>("control");
+    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1);
+    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2);
+}
+
+void WindowTest::oneLevelOfUndo() {
+    QFETCH(QWidget*, control);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const auto text = [&] {
+        return edit ? edit->text() : static_cast<QPlainTextEdit*>(control)->toPlainText();
+    };
+    const auto undo = [&] { QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier); };
+    control->setFocus();
+    QTest::keyClicks(control, QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    undo(); // the text before the paste
+    QCOMPARE(text(), QStringLiteral("12"));
+    undo(); // the undo undone
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    QTest::keyClick(control, Qt::Key_End);
+    QTest::keyClicks(control, QStringLiteral("34"));
+    undo(); // the typing, as one change
+    QCOMPARE(text(), QStringLiteral("12pasted"));
+    undo(); // and nothing older
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(text(), QString());
+    undo(); // the cut
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(control, QStringLiteral("98"));
+    QCOMPARE(text(), QStringLiteral("98"));
+    undo(); // typing over a selection, as one change
+    QCOMPARE(text(), QStringLiteral("12pasted34"));
+    // The program's own text leaves nothing to undo.
+    if (edit) {
+        edit->setText(QStringLiteral("7"));
+    } else {
+        typeLimit(QStringLiteral("6"));
+        clickButton();
+        control->setFocus();
+    }
+    const QString set = text();
+    undo();
+    QCOMPARE(text(), set);
 }
 
 void WindowTest::panelRefusesEdits_data() {
@@ -552,6 +677,26 @@ void WindowTest::resultsAcceptTyping() {
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
 }
 
+void WindowTest::lineEndTypedIntoResults_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter: a new paragraph") << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Enter: a line separator") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void WindowTest::lineEndTypedIntoResults() {
+    // A run's results after a line the user ended go on the next line, with none left empty.
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    typeLimit(QStringLiteral("30"));
+    DuringRun typing([] { return progress() == 2; },
+                     [&] {
+                         Form1->Memo2->moveCursor(QTextCursor::End);
+                         QTest::keyClicks(Form1->Memo2, QStringLiteral("typed"));
+                         QTest::keyClick(Form1->Memo2, Qt::Key_Return, modifiers);
+                     });
+    clickButton();
+    QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("typed\n6\n28\n"));
+}
+
 void WindowTest::memoAppendsALine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("appended");
@@ -560,6 +705,8 @@ void WindowTest::memoAppendsALine_data() {
     QTest::newRow("after a result: the same")           << "6\n"   << "6\n28\n";
     QTest::newRow("after typed text: a break first")    << "typed" << "typed\n28";
     QTest::newRow("after an empty line")                << "\n"    << "\n28\n";
+    QTest::newRow("after a line separator: none more")
+        << QStringLiteral("typed\u2028") << "typed\n28\n";
     // clang-format on
 }
 
@@ -625,6 +772,29 @@ void WindowTest::scrollingMovesAllControlsTogether() {
     QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8));
 }
 
+void WindowTest::wheelScrollsTheForm_data() {
+    QTest::addColumn<QString>("over");
+    QTest::newRow("the form between controls") << "form";
+    QTest::newRow("a button") << "Button1";
+    QTest::newRow("the label") << "Label1";
+}
+
+void WindowTest::wheelScrollsTheForm() {
+    QFETCH(QString, over);
+    fitClient(QSize(300, 200));
+    QWidget* target =
+        over == "form" ? static_cast<QWidget*>(Form1) : Form1->findChild<QWidget*>(over);
+    const QPoint at = over == "form" ? QPoint(3, 100) : target->rect().center();
+    QVERIFY(over != "form" || !Form1->childAt(at));
+    turnWheel(target, at, 1);
+    const int down = Form1->verticalScrollBar()->value();
+    QVERIFY(down > 0);
+    QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8 - down));
+    turnWheel(target, at, -1);
+    QCOMPARE(Form1->verticalScrollBar()->value(), 0);
+    QCOMPARE(Form1->Memo1->pos(), QPoint(8, 8));
+}
+
 void WindowTest::focusScrollsControlIntoView_data() {
     QTest::addColumn<QString>("how");
     // clang-format off
@@ -681,8 +851,13 @@ void WindowTest::accessibility() {
                       [&](QMessageBox* shown) {
                           QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
                           read << box->text(QAccessible::Name);
+                          // Less the marks that isolate the user's text, which a reader does not
+                          // speak (Unicode's default-ignorable format characters).
                           for (int i = 0; i < box->childCount(); ++i)
-                              read << box->child(i)->text(QAccessible::Name);
+                              read << box->child(i)
+                                          ->text(QAccessible::Name)
+                                          .remove(QChar(0x2068))
+                                          .remove(QChar(0x2069));
                       });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
