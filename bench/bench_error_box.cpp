@@ -8,6 +8,7 @@
 //   scripts/with-xvfb.sh build-bench/bench/bench_error_box [repetitions]
 #include "Unit1.h"
 #include "memory_use.h"
+#include "median.h"
 #include "platform/application.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -67,11 +67,6 @@ private:
     QElapsedTimer clock_;
     double shownMs_ = -1;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Digits and a letter, different each time.
 QString mebibyte(int variant) {

@@ -3,6 +3,8 @@
 // baseline), `vector` (is_perfect as shipped) and `one_thread` (the same with the pool off), and
 // the largest values also as `pool` (the pool forced on), so that their ratios come from one run
 // on one machine. Times are wall-clock: the pool's helpers count.
+#include "null_window.h"
+#include "plain_divisor_sum.h"
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 #include "search/run.h"
@@ -17,15 +19,6 @@
 namespace {
 
 using Test = std::int32_t (*)(std::int32_t value);
-
-// The plain loop that is_perfect replaces, with its 64-bit sum.
-std::int32_t plain_is_perfect(std::int32_t value) {
-    std::int64_t sum = 0;
-    for (std::int32_t divisor = 1; divisor < value; ++divisor)
-        if (value % divisor == 0)
-            sum += divisor;
-    return sum == value ? value : 0;
-}
 
 // Forces the pool's use for the life of a benchmark.
 class PoolForced {
@@ -122,18 +115,8 @@ void register_crossover() {
                     benchmark::kMicrosecond);
 }
 
-// A window that does nothing, so only the run's own work is timed.
-class NullWindow : public SearchWindow {
-public:
-    void clearResults() override {}
-    std::string inputText() override { return "10000"; }
-    void appendResult(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
-    void yield() override {}
-    void setProgress(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-};
-
 void BM_RunTo10000(benchmark::State& state) {
-    NullWindow window;
+    NullWindow window("10000");
     for (auto _ : state)
         run_search(window);
 }

@@ -9,6 +9,8 @@
 // "key value" lines: medians in microseconds per candidate, and their ratios.
 //   scripts/with-xvfb.sh build-bench/bench/bench_window [candidates] [rounds]
 #include "Unit1.h"
+#include "median.h"
+#include "null_window.h"
 #include "platform/application.h"
 #include "search/run.h"
 
@@ -20,7 +22,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,21 +86,6 @@ private:
     QLabel label_;
 };
 
-// A window that does nothing: a run in it costs only the arithmetic and the conversions.
-class NullWindow : public SearchWindow {
-public:
-    explicit NullWindow(int limit) : limit_(std::to_string(limit)) {}
-    void clearResults() override {}
-    std::string inputText() override { return limit_; }
-    void appendResult(std::string_view) override {}
-    void yield() override {}
-    void setProgress(std::string_view text) override { last_ = text; }
-
-private:
-    std::string limit_;
-    std::string last_;
-};
-
 // The run as the button starts it, less the same run in the window that does nothing.
 double programPerCandidate(int candidates) {
     Form1->Edit1->setText(QString::number(candidates));
@@ -107,7 +93,7 @@ double programPerCandidate(int candidates) {
     timer.start();
     Form1->Button1->Click();
     const double whole = microseconds(timer, candidates);
-    NullWindow nothing(candidates);
+    NullWindow nothing(std::to_string(candidates));
     timer.restart();
     run_search(nothing);
     return whole - microseconds(timer, candidates);
@@ -133,11 +119,6 @@ double stockPerCandidate(int candidates) {
     if (!ok)
         fail("the stock naive loop printed no figure");
     return figure;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void print(const char* key, double value) {

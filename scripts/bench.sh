@@ -101,8 +101,9 @@ measure_memory() {
     started=$("$bench/first_paint" --keep "$program")
     pid=${started#* }
     window=$(xdotool search --pid "$pid" --name '^Form1$' | head -1)
-    xdotool mousemove --window "$window" 236 234 click 1 type 10000 # Edit1
-    xdotool mousemove --window "$window" 237 260 click 1            # Button1
+    xdotool mousemove --window "$window" $("$build/tests/support/layout_points" limit_box) \
+        click 1 type 10000
+    xdotool mousemove --window "$window" $("$build/tests/support/layout_points" button) click 1
     wait_until_idle "$pid"
     record memory.program_kib "$(peak_kib "$pid")"
     kill "$pid"

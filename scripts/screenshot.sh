@@ -19,13 +19,17 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Form1$' | head -1)
 frame=$(xwininfo -tree -id "$window" | awk '/Parent window id:/ { print $4 }')
 
-xdotool mousemove --window "$window" 210 234 click 1 # Edit1
+# Where the stored layout puts the limit box, the button and the progress label.
+point() { build/tests/support/layout_points "$1"; }
+read -r x y width height <<<"$(point label_area)"
+
+xdotool mousemove --window "$window" $(point limit_box) click 1
 xdotool type --delay 20 10000
-xdotool mousemove --window "$window" 237 260 click 1 # Button1
+xdotool mousemove --window "$window" $(point button) click 1
 xdotool mousemove 0 0 # no hover highlight in the picture
 
 # The run is over when the progress label has stopped changing for a second.
-label() { import -window "$window" -crop 80x13+200+280 rgb:- | md5sum; }
+label() { import -window "$window" -crop "${width}x$height+$x+$y" rgb:- | md5sum; }
 previous=$(label) still=0
 while [ "$still" -lt 10 ]; do
   sleep 0.1

@@ -1,5 +1,6 @@
 // The pool behind long divisor sums: callers on several threads at once, a process that starts
 // no thread until a long sum needs one, and an exit that never waits on a helper.
+#include "plain_divisor_sum.h"
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 
@@ -39,22 +40,13 @@ int usable_cores() {
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
-// The plain loop: one `value % d` per divisor.
-std::int64_t plain_sum(std::int32_t value) {
-    std::int64_t sum = 0;
-    for (std::int32_t d = 1; d < value; ++d)
-        if (value % d == 0)
-            sum += d;
-    return sum;
-}
-
 // Four threads at once, each asking for different values through the one pool: every answer is
 // its own value's, whether the pool or the caller alone computed it.
 TEST_F(DivisorPoolTest, CallersOnSeveralThreadsEachGetTheirOwnSum) {
     const std::vector<std::int32_t> values = {720720, 1000000, 1048575, 997920};
     std::vector<std::int64_t> expected;
     for (const std::int32_t value : values)
-        expected.push_back(plain_sum(value));
+        expected.push_back(plain_divisor_sum(value, 1, value));
     force_divisor_pool(PoolUse::always);
     std::vector<std::vector<std::int64_t>> got(values.size());
     {

@@ -6,6 +6,8 @@
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 
+#include "plain_divisor_sum.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,17 +27,8 @@ namespace {
 constexpr std::int32_t kMax = 2147483647;
 constexpr std::int32_t k2To24 = 1 << 24;
 
-// The plain loop: one `value % d` per divisor.
-std::int64_t plain_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
-    std::int64_t sum = 0;
-    for (std::int32_t d = first; d < last; ++d)
-        if (value % d == 0)
-            sum += d;
-    return sum;
-}
-
 void expect_plain(std::int32_t value, std::int32_t first, std::int32_t last) {
-    EXPECT_EQ(divisor_sum(value, first, last), plain_sum(value, first, last))
+    EXPECT_EQ(divisor_sum(value, first, last), plain_divisor_sum(value, first, last))
         << "value " << value << ", divisors " << first << ".." << last - 1;
 }
 

@@ -1,5 +1,6 @@
 #include "search/perfect.h"
 
+#include "plain_divisor_sum.h"
 #include "search/divisor_sum.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 #include <limits>
 
 namespace {
-
-// Deliberately plain: the divisors found by trial, summed in 64 bits.
-std::int32_t reference(std::int32_t value) {
-    std::int64_t sum = 0;
-    for (std::int32_t d = 1; d < value; ++d)
-        if (value % d == 0)
-            sum += d;
-    return sum == value ? value : 0;
-}
 
 TEST(IsPerfect, KnownAnswers) {
     struct Case {
@@ -41,7 +33,7 @@ TEST(IsPerfect, KnownAnswers) {
 
 TEST(IsPerfect, MatchesReferenceOverARange) {
     for (std::int32_t v = -100; v <= 20000; ++v)
-        ASSERT_EQ(is_perfect(v), reference(v)) << "value " << v;
+        ASSERT_EQ(is_perfect(v), plain_is_perfect(v)) << "value " << v;
 }
 
 // The divisors of `value` among first..last-1 found in pairs (d and value / d, d up to the square

@@ -86,14 +86,20 @@ TEST_P(RunSearchLimits, ListAndLabelAfterTheRun) {
     EXPECT_EQ(window.label, GetParam().label);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Limits, RunSearchLimits,
-    testing::Values(Outcome{"One", "1", "", "1"}, Outcome{"Five", "5", "", "5"},
-                    Outcome{"Six", "6", "6\n", "6"}, Outcome{"Hex", "$1F", "6\n28\n", "31"},
-                    Outcome{"Spaces", "  28", "6\n28\n", "28"}, Outcome{"Zero", "0", "", "Label1"},
-                    Outcome{"Negative", "-5", "", "Label1"},
-                    Outcome{"Min", "-2147483648", "", "Label1"}),
+    testing::Values(
+        Outcome{"One", "1", "", "1"},
+        Outcome{"Five", "5", "", "5"},
+        Outcome{"Six", "6", "6\n", "6"},
+        Outcome{"Hex", "$1F", "6\n28\n", "31"},
+        Outcome{"Spaces", "  28", "6\n28\n", "28"},
+        Outcome{"Zero", "0", "", "Label1"},
+        Outcome{"Negative", "-5", "", "Label1"},
+        Outcome{"Min", "-2147483648", "", "Label1"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(RunSearch, BadLimitThrowsAfterClearingTheList) {
     for (const char* text : {"", "12a", "12 ", "2147483648"}) {

@@ -1,6 +1,6 @@
-// The program as a process under abuse from outside: close requests at every moment (during a
-// nested run, while an error box is up), a megabyte through the clipboard, the runs' nest at its
-// bound on a small stack, and executables renamed to odd names, with and without a display.
+// The program as a process under abuse from outside: a megabyte through the clipboard, the runs'
+// nest at its bound on a small stack, and executables renamed, to odd names too, with and without
+// a display.
 #include "program_driver.h"
 
 #include <QClipboard>
@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,13 +18,6 @@
 namespace {
 
 constexpr rlim_t small_stack = 256 * 1024;
-
-// The program ends by itself within `ms` milliseconds, normally and with status 0.
-bool endsWithSuccess(Program& perfect, int ms) {
-    QProcess& process = perfect.process();
-    return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // A copy of the program under a file name given as bytes, UTF-8 or not.
 class RenamedCopy {
@@ -71,76 +63,11 @@ class AbuseProgramTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void closingDuringANestedRun();
-    void closingWhileAnErrorBoxIsUp_data();
-    void closingWhileAnErrorBoxIsUp();
     void nestAtItsBoundFitsASmallStack();
     void megabyteThroughTheClipboard();
-    void oddExecutableName_data();
-    void oddExecutableName();
+    void executableName_data();
+    void executableName();
 };
-
-// Close requests, several, right after a second press of the button has nested a run in the
-// first: both runs go to their ends, the list and the label updating all the while, and then the
-// program ends.
-void AbuseProgramTest::closingDuringANestedRun() {
-    Program perfect;
-    QVERIFY(perfect.found());
-    perfect.click(edit1);
-    perfect.type(QStringLiteral("30000")); // about a second, or three in the sanitizer build
-    // The first run must get only as far as some hundreds before the second starts, so that it
-    // lists 8128 again after the second has listed 6, 28, 496 and 8128. A second click could come
-    // too late: openbox sees each click before the window does, and under load that took longer
-    // than the first run needs to pass 8128. Enter on the button, which the click focused, comes
-    // at once.
-    perfect.click(button1);
-    xdotool({"key", "--delay", "0", "Return", "alt+F4", "alt+F4"});
-    perfect.requestClose();
-    QVERIFY(!perfect.process().waitForFinished(300));
-    QVERIFY(perfect.viewable());
-    QVERIFY(perfect.labelChangesFrom(perfect.label()));
-    QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 5; }),
-             "the first run did not go on after the second");
-    QVERIFY(perfect.viewable());
-    QVERIFY(endsWithSuccess(perfect, 60000));
-}
-
-void AbuseProgramTest::closingWhileAnErrorBoxIsUp_data() {
-    QTest::addColumn<bool>("nested");
-    QTest::newRow("box from a click while idle") << false;
-    QTest::newRow("box from a run nested in another") << true;
-}
-
-// A close request while the error box holds the window: the box stays until it is answered, and
-// the program ends once the outermost run is over (at once when there is none).
-void AbuseProgramTest::closingWhileAnErrorBoxIsUp() {
-    QFETCH(bool, nested);
-    Program perfect;
-    QVERIFY(perfect.found());
-    perfect.click(edit1);
-    perfect.type(nested ? QStringLiteral("30000") : QStringLiteral("x"));
-    perfect.click(button1);
-    if (nested) {
-        // Tab takes the focus to the limit box, all of it selected; a letter replaces it, and
-        // Enter on the button, back with Shift+Tab, starts the run that fails while the first is
-        // still short of 8128.
-        xdotool({"key", "--delay", "0", "Tab", "x", "shift+Tab", "Return"});
-    }
-    const QString box = perfect.findOtherWindow();
-    QVERIFY(!box.isEmpty());
-    perfect.requestClose();
-    QVERIFY(!perfect.process().waitForFinished(500));
-    QVERIFY(perfect.viewable());
-    QCOMPARE(perfect.findOtherWindow(), box);
-    xdotool({"windowactivate", "--sync", box, "key", "Return"});
-    if (nested) {
-        // The first run goes on past 8128 after the failed one emptied the list.
-        QVERIFY(perfect.labelChangesFrom(perfect.label()));
-        QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 1; }),
-                 "the first run did not go on after the box");
-    }
-    QVERIFY(endsWithSuccess(perfect, nested ? 60000 : 5000));
-}
 
 // Enter pressed on the button by the thousand nests runs to their bound; then a letter in the
 // limit box makes every run started from then on fail, at the deepest level, with its error box.
@@ -177,19 +104,19 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     QVERIFY2(perfect.process().state() == QProcess::Running, "the program did not survive");
     QVERIFY(!box.isEmpty());
     for (int boxes = 0; boxes < 10 && !perfect.otherWindow().isEmpty(); ++boxes)
-        xdotool({"windowactivate", "--sync", perfect.otherWindow(), "key", "Return"});
+        perfect.answer(perfect.otherWindow());
     // The failed run emptied the list; the runs it interrupted go on and list what is left of
     // theirs, the outermost at least 496. (The label would not tell: the deepest run may have
     // shown 500 before the box, and the last run shows it again.)
     QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 1; }),
              "the runs did not go on after the box");
     perfect.close();
-    QVERIFY(endsWithSuccess(perfect, 30000));
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 // A megabyte pasted from another program (this test, through the X server's clipboard) is kept
-// whole: copied back out of the limit box it is the same. The button then shows an error box
-// that fits on the screen, and the program goes on.
+// whole: copied back out of the limit box it is the same. The button then shows an error box, and
+// the program goes on. (That the box fits the screen is the window's own logic: WindowTest.)
 void AbuseProgramTest::megabyteThroughTheClipboard() {
     const QString megabyte = QString(1 << 20, u'7') + u'x';
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -200,17 +127,15 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     // Not waited for: this process must answer the program's requests for the text meanwhile.
     QProcess keys;
     keys.start(QStringLiteral("xdotool"), {"key", "ctrl+v", "ctrl+a", "ctrl+c"});
-    QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 20000); // the program copied
+    // A mebibyte crosses the X server in pieces; at a load of 9 on two cores that took 23 s.
+    QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 60000); // the program copied
     QCOMPARE(clipboard->text().size(), megabyte.size());
     QVERIFY(clipboard->text() == megabyte);
 
     perfect.click(button1);
     const QString box = perfect.findOtherWindow();
     QVERIFY(!box.isEmpty());
-    const QRect frame = reportedGeometry(frameOf(box));
-    QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(frame),
-             qPrintable(rectText(frame)));
-    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    perfect.answer(box);
     const QByteArray before = perfect.label();
     // Back in the window, the focus is on the button again; Tab takes it to the limit box, all of
     // it selected (a click would put the caret in the megabyte instead).
@@ -218,27 +143,29 @@ void AbuseProgramTest::megabyteThroughTheClipboard() {
     perfect.click(button1);
     QVERIFY(perfect.labelChangesFrom(before));
     perfect.close();
-    QVERIFY(endsWithSuccess(perfect, 10000));
+    QVERIFY(perfect.endsWithSuccess());
 }
 
-void AbuseProgramTest::oddExecutableName_data() {
+void AbuseProgramTest::executableName_data() {
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QString>("caption"); // of the error box
+    QTest::addColumn<QString>("title");   // of the application: its error box's caption
     QTest::addColumn<QString>("named");   // on the line that a start without a display writes
-    QTest::newRow("non-ASCII") << QByteArray("M\xc3\xbckemmel.bin") << QStringLiteral("Mükemmel")
-                               << QStringLiteral("Mükemmel.bin");
-    QTest::newRow("not UTF-8") << QByteArray("M\xfckemmel.bin") << QStringLiteral("M\uFFFDkemmel")
-                               << QStringLiteral("M\uFFFDkemmel.bin");
+    QTest::addColumn<QString>("wmClass"); // the window's class, where xprop shows it plainly
+    // clang-format off
+    QTest::newRow("the program's own name") << QByteArray("perfect")           << QStringLiteral("perfect")        << QStringLiteral("perfect")           << QStringLiteral("\"perfect\", \"perfect\"");
+    QTest::newRow("stops and capitals")     << QByteArray("PRIME.RUN.EXE")     << QStringLiteral("Prime")          << QStringLiteral("PRIME.RUN.EXE")     << QStringLiteral("\"PRIME.RUN.EXE\", \"Prime\"");
+    QTest::newRow("non-ASCII")              << QByteArray("M\xc3\xbckemmel.bin") << QStringLiteral("Mükemmel")       << QStringLiteral("Mükemmel.bin")      << QString();
+    QTest::newRow("not UTF-8")              << QByteArray("M\xfckemmel.bin")    << QStringLiteral("M\uFFFDkemmel")  << QStringLiteral("M\uFFFDkemmel.bin") << QString();
     // The rule leaves no title, and the box no caption.
-    QTest::newRow("leading full stop")
-        << QByteArray(".hidden") << QString() << QStringLiteral(".hidden");
-    QTest::newRow("line break") << QByteArray("two\nLINES") << QStringLiteral("two\nlines")
-                                << QStringLiteral("two?LINES");
+    QTest::newRow("leading full stop")      << QByteArray(".hidden")           << QString()                        << QStringLiteral(".hidden")           << QString();
+    QTest::newRow("line break")             << QByteArray("two\nLINES")        << QStringLiteral("two\nlines")     << QStringLiteral("two?LINES")         << QString();
+    // clang-format on
 }
 
 // A renamed copy of the program: without a display it says so in one line naming itself; with
-// one, its error box is captioned with the title the rule makes of the name.
-void AbuseProgramTest::oddExecutableName() {
+// one, its error box is captioned with the title the rule makes of the name, and the window's
+// class, which taskbars go by, names the application the same way.
+void AbuseProgramTest::executableName() {
     QFETCH(QByteArray, name);
     const RenamedCopy copy(name);
     QProcess headless;
@@ -258,13 +185,17 @@ void AbuseProgramTest::oddExecutableName() {
 
     Program perfect(program, [&](QProcess& process) { copy.prepare(process); });
     QVERIFY(perfect.found());
+    QFETCH(QString, wmClass);
+    if (!wmClass.isEmpty())
+        QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "WM_CLASS"}),
+                 QStringLiteral("WM_CLASS(STRING) = ") + wmClass);
     perfect.startRun(QStringLiteral("x"));
     const QString box = perfect.findOtherWindow();
     QVERIFY(!box.isEmpty());
-    QTEST(windowTitle(box), "caption");
-    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+    QTEST(windowTitle(box), "title");
+    perfect.answer(box);
     perfect.close();
-    QVERIFY(endsWithSuccess(perfect, 10000));
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 QTEST_MAIN(AbuseProgramTest)

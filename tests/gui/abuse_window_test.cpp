@@ -1,23 +1,17 @@
 // The window in this process under abuse through a real X server: floods of clicks and a held-down
-// Enter key nesting runs up to their bound (and what each level costs in stack), a megabyte in the
-// limit box, and error boxes by the hundred.
-#include "Unit1.h"
-#include "platform/application.h"
-#include "platform/convert.h"
+// Enter key nesting runs up to their bound (and what each level costs in stack), and invalid
+// inputs in a row, up to a hundred error boxes.
 #include "program_driver.h"
 #include "window_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -70,45 +64,6 @@ protected:
             repeats += static_cast<QKeyEvent*>(event)->isAutoRepeat();
         return false;
     }
-};
-
-// Watches for the next error box. Once it is on the screen, notes where it and its OK button
-// are and clicks OK through the X server, as a mouse would.
-class ErrorBoxOnScreen : public QObject {
-public:
-    ErrorBoxOnScreen() {
-        poll_.setInterval(5);
-        connect(&poll_, &QTimer::timeout, this, &ErrorBoxOnScreen::look);
-        poll_.start();
-    }
-    bool closedByOk() const { return closedByOk_ && !QApplication::activeModalWidget(); }
-    QRect frame() const { return frame_; }
-    QRect okButton() const { return ok_; }
-    QString text() const { return text_; }
-
-private:
-    void look() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
-            return;
-        poll_.stop();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        frame_ = box->frameGeometry();
-        ok_ = QRect(ok->mapToGlobal(QPoint()), ok->size());
-        text_ = box->text();
-        connect(box, &QMessageBox::buttonClicked, this,
-                [this, ok](QAbstractButton* clicked) { closedByOk_ = clicked == ok; });
-        // Not waited for: the click must reach the box's own loop, which runs meanwhile.
-        QProcess::startDetached(QStringLiteral("xdotool"),
-                                {"mousemove", QString::number(ok_.center().x()),
-                                 QString::number(ok_.center().y()), "click", "1"});
-    }
-
-    QTimer poll_;
-    QRect frame_;
-    QRect ok_;
-    QString text_;
-    bool closedByOk_ = false;
 };
 
 // Notes whether any error box has been shown, however soon it was closed again.
@@ -168,7 +123,6 @@ private slots:
     void floodNestsRunsUpToTheBound_data();
     void floodNestsRunsUpToTheBound();
 
-    void megabyteLimitBoxFitsAndClosesByMouse();
     void invalidInputsInARow_data();
     void invalidInputsInARow();
 
@@ -190,14 +144,14 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound_data() {
     QTest::addColumn<QString>("input"); // xdotool's commands, the pointer on the button
     QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("invalidAtBound");
-    QTest::newRow("thousands of clicks") << "click --repeat 3000 --delay 0 1" << false << false;
-    QTest::newRow("Enter presses")
-        << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
+    // clang-format off
+    QTest::newRow("thousands of clicks")              << "click --repeat 3000 --delay 0 1" << false << false;
+    QTest::newRow("Enter presses")                    << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
     // The server repeats a held key from 660 ms on, 25 times a second.
-    QTest::newRow("held Enter, and clicks meanwhile")
-        << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
+    QTest::newRow("held Enter, and clicks meanwhile") << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
     // Every run that starts at the bound's last level then fails, and shows its box there.
-    QTest::newRow("error boxes at the bound") << "click --repeat 3000 --delay 0 1" << false << true;
+    QTest::newRow("error boxes at the bound")         << "click --repeat 3000 --delay 0 1" << false << true;
+    // clang-format on
 }
 
 void AbuseWindowTest::floodNestsRunsUpToTheBound() {
@@ -212,7 +166,6 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
     // slow the build, some arrive once the deepest run has ended and a level is free again.
     PacedClicks paced;
     const QList<ShownBox> boxes = closingErrorBoxes([&] {
-        // (Only where needed: its zero-interval timer has every yield make all its passes.)
         std::optional<DuringRun> invalid;
         if (invalidAtBound)
             invalid.emplace([&] { return nesting.deepest() > max_nested_runs; },
@@ -254,46 +207,18 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
 // A small run after the abuse: the window still works as at the start.
 void AbuseWindowTest::runsNormally() {
     Form1->Edit1->setText(QStringLiteral("30"));
-    xdotool(at(windowId(), button1) + QStringList{"click", "1"});
+    QVERIFY(click(windowId(), button1));
     QTRY_COMPARE(Form1->Label1->text(), QStringLiteral("30"));
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n"));
 }
 
-void AbuseWindowTest::megabyteLimitBoxFitsAndClosesByMouse() {
-    const QString megabyte = QString(1 << 20, u'9') + u'x';
-    QApplication::clipboard()->setText(megabyte);
-    QVERIFY(click(windowId(), edit1));
-    xdotool({"key", "ctrl+v"});
-    QTRY_COMPARE(Form1->Edit1->text().size(), megabyte.size());
-    QCOMPARE(Form1->Edit1->text(), megabyte);
-    // The message carries the text whole; only what the box draws is cut.
-    try {
-        Form1->Button1Click(Form1->Button1);
-        QFAIL("a megabyte of digits and a letter was taken for an integer");
-    } catch (const EConvertError& error) {
-        QVERIFY(error.message() == "'" + megabyte.toStdString() + "' is not a valid integer value");
-    }
-    ErrorBoxOnScreen box;
-    xdotool(at(windowId(), button1) + QStringList{"click", "1"});
-    QTRY_VERIFY_WITH_TIMEOUT(box.closedByOk(), 20000);
-    const QRect screen = Form1->screen()->geometry();
-    QVERIFY2(screen.contains(box.frame()), qPrintable(rectText(box.frame())));
-    QVERIFY2(screen.contains(box.okButton()), qPrintable(rectText(box.okButton())));
-    // The box breaks its text into lines wherever it must, spaces or not (and isolates the user's
-    // text with two invisible marks).
-    const QString drawn =
-        QString(box.text()).remove(u'\n').remove(u' ').remove(QChar(0x2068)).remove(QChar(0x2069));
-    QVERIFY2(drawn.startsWith(QStringLiteral("'99999")), qPrintable(drawn.left(60)));
-    QVERIFY2(drawn.endsWith(QStringLiteral("9x'isnotavalidintegervalue.")),
-             qPrintable(drawn.right(60)));
-    QCOMPARE(Form1->Edit1->text(), megabyte);
-    runsNormally();
-}
-
 void AbuseWindowTest::invalidInputsInARow_data() {
     QTest::addColumn<int>("count");
-    QTest::newRow("ten") << 10;
-    QTest::newRow("a hundred") << 100;
+    // clang-format off
+    QTest::newRow("two, each its own box") << 2;
+    QTest::newRow("ten")                   << 10;
+    QTest::newRow("a hundred")             << 100;
+    // clang-format on
 }
 
 void AbuseWindowTest::invalidInputsInARow() {
@@ -318,12 +243,6 @@ void AbuseWindowTest::invalidInputsInARow() {
     runsNormally();
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    AbuseWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(AbuseWindowTest)
 
 #include "abuse_window_test.moc"

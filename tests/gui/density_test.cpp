@@ -1,8 +1,7 @@
 // The layout on a denser screen: run with the X server's Xft.dpi at 120 (see CMakeLists.txt).
 // The font grows by 120/96, and every control by the ratio of the font's measured text height to
 // the stored 13 pixels; the window's own place and outer size stay as stored.
-#include "Unit1.h"
-#include "platform/application.h"
+#include "window_driver.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -45,10 +44,12 @@ void DensityTest::controls_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<QRect>("geometry");
     // Stored rectangles times 17 / 13, each number rounded.
-    QTest::newRow("Memo1") << static_cast<QWidget*>(Form1->Memo1) << QRect(10, 10, 880, 273);
-    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2) << QRect(10, 293, 242, 273);
+    // clang-format off
+    QTest::newRow("Memo1")   << static_cast<QWidget*>(Form1->Memo1) << QRect(10, 10, 880, 273);
+    QTest::newRow("Memo2")   << static_cast<QWidget*>(Form1->Memo2) << QRect(10, 293, 242, 273);
     QTest::newRow("Button1") << static_cast<QWidget*>(Form1->Button1) << QRect(262, 324, 98, 33);
-    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1) << QRect(262, 293, 95, 27);
+    QTest::newRow("Edit1")   << static_cast<QWidget*>(Form1->Edit1) << QRect(262, 293, 95, 27);
+    // clang-format on
 }
 
 void DensityTest::controls() {
@@ -69,12 +70,6 @@ void DensityTest::window() {
     QTRY_COMPARE(Form1->frameGeometry(), QRect(192, 107, 696, 480));
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    DensityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(DensityTest)
 
 #include "density_test.moc"

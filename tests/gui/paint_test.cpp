@@ -2,8 +2,7 @@
 // is on the screen once one yield has run, with nothing of the old one left over, and not before.
 // The screen is read back from the X server, so a paint that stays in Qt's backing store, or a
 // flush put off until later, fails.
-#include "Unit1.h"
-#include "platform/application.h"
+#include "window_driver.h"
 
 #include <QImage>
 #include <QLabel>
@@ -47,14 +46,12 @@ void PaintTest::initTestCase() {
 void PaintTest::captionReachesScreenAtNextYield_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("grows") << "7"
-                           << "10000";
-    QTest::newRow("shrinks, the old digits must go") << "10000"
-                                                     << "9";
-    QTest::newRow("same width") << "1234"
-                                << "5678";
-    QTest::newRow("back to the stored caption") << "8128"
-                                                << "Label1";
+    // clang-format off
+    QTest::newRow("grows")                           << "7" << "10000";
+    QTest::newRow("shrinks, the old digits must go") << "10000" << "9";
+    QTest::newRow("same width")                      << "1234" << "5678";
+    QTest::newRow("back to the stored caption")      << "8128" << "Label1";
+    // clang-format on
 }
 
 void PaintTest::captionReachesScreenAtNextYield() {
@@ -74,11 +71,13 @@ void PaintTest::captionReachesScreenAtNextYield() {
 
 void PaintTest::drawsCaptionAsQLabel_data() {
     QTest::addColumn<QString>("caption");
-    QTest::newRow("the stored caption") << "Label1";
-    QTest::newRow("one digit") << "1";
+    // clang-format off
+    QTest::newRow("the stored caption")    << "Label1";
+    QTest::newRow("one digit")             << "1";
     QTest::newRow("the largest candidate") << "2147483647";
-    QTest::newRow("kerned pairs") << "AVATAR To Ty";
-    QTest::newRow("Turkish letters") << "çarpanlarının ğüşö İı";
+    QTest::newRow("kerned pairs")          << "AVATAR To Ty";
+    QTest::newRow("Turkish letters")       << "çarpanlarının ğüşö İı";
+    // clang-format on
 }
 
 // The label paints its caption itself (shaped once for size and paint alike): it must look and
@@ -97,11 +96,6 @@ void PaintTest::drawsCaptionAsQLabel() {
     QCOMPARE(drawn(label), drawn(&reference));
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->CreateForm(Form1);
-    PaintTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(PaintTest)
 
 #include "paint_test.moc"

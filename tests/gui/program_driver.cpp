@@ -1,25 +1,31 @@
 #include "program_driver.h"
 
+#include "stored_layout.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+const QPoint edit1 = storedLayout().limitBox.center();
+const QPoint button1 = storedLayout().button.center();
 
 namespace {
 
-// The results list's inside, less its border, in the main window's client area.
-constexpr QRect results_inside{8 + 3, 224 + 3, 185 - 6, 209 - 6};
-// Where the progress label shows, room for its longest caption included.
-constexpr QRect label_area{200, 280, 80, 13};
+const QRect label_area = storedLayout().labelArea();
+// The results list's inside, less its border.
+const QRect results_inside = storedLayout().results.adjusted(3, 3, -3, -3);
 
 QImage grab(const QString& window, const QRect& area) {
     return QGuiApplication::primaryScreen()
@@ -79,14 +85,6 @@ bool click(const QString& window, QPoint point) {
     return clickDelivered();
 }
 
-QString rectText(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
-
 QRect reportedGeometry(const QString& window) {
     const QString info = tool(QStringLiteral("xwininfo"), {"-id", window});
     const auto value = [&](const char* field) {
@@ -130,8 +128,8 @@ QString Program::windowNamed(const QString& title) const {
         .section(u'\n', 0, 0);
 }
 
-bool Program::waitFor(const std::function<bool()>& condition) const {
-    for (int tries = 0; tries < 200; ++tries) {
+bool Program::waitFor(const std::function<bool()>& condition, int ms) const {
+    for (int tries = 0; tries < ms / 50; ++tries) {
         if (condition())
             return true;
         if (process_.state() == QProcess::NotRunning)
@@ -185,8 +183,71 @@ void Program::close() {
     key(QStringLiteral("alt+F4"));
 }
 
-void Program::requestClose() {
-    tool(QStringLiteral("wmctrl"), {"-i", "-c", window_});
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A window-manager protocol message, as a window manager sends it.
+void sendProtocol(xcb_connection_t* connection, xcb_window_t window, const char* protocol) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(connection, protocol);
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = window;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+// A connection of its own, so that the answers on the root window come to us alone. The program
+// takes X events in order, so an answer to a ping sent after a message means that it has handled
+// the message; the second ping comes after what handling it posted.
+bool Program::closeRequestHandled() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t answers = XCB_EVENT_MASK_STRUCTURE_NOTIFY; // where pings are answered
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &answers);
+    sendProtocol(connection, window_.toUInt(), "WM_DELETE_WINDOW");
+    return answersPing(connection) && answersPing(connection);
+}
+
+bool Program::answersPing(xcb_connection_t* connection) {
+    const xcb_atom_t ping = atom(connection, "_NET_WM_PING");
+    sendProtocol(connection, window_.toUInt(), "_NET_WM_PING");
+    return waitFor([&] {
+        using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+        for (Event event(xcb_poll_for_event(connection), &std::free); event;
+             event.reset(xcb_poll_for_event(connection))) {
+            const auto* answer = reinterpret_cast<xcb_client_message_event_t*>(event.get());
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                answer->data.data32[0] == ping && answer->data.data32[2] == window_.toUInt())
+                return true;
+        }
+        return false;
+    });
+}
+
+void Program::answer(const QString& box) {
+    xdotool({"windowactivate", "--sync", box, "key", "Return"});
+}
+
+bool Program::endsWithSuccess(int ms) {
+    const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+    return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 void Program::startRun(const QString& limit) {
@@ -199,15 +260,21 @@ void Program::startRun(const QString& limit) {
 // window goes away under it.
 QByteArray Program::label() const {
     const QImage pixels = grab(window_, label_area);
+    if (pixels.isNull()) // the window is gone
+        return {};
     return QCryptographicHash::hash(QByteArrayView(pixels.constBits(), pixels.sizeInBytes()),
                                     QCryptographicHash::Md5);
 }
 
-bool Program::labelChangesFrom(const QByteArray& before, int every) const {
-    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(every))
-        if (label() != before)
-            return true;
-    return false;
+bool Program::labelChangesFrom(const QByteArray& before) const {
+    return !before.isEmpty() && waitFor([&] {
+        const QByteArray now = label();
+        return !now.isEmpty() && now != before;
+    });
+}
+
+bool Program::runGoesOn() const {
+    return labelChangesFrom(label());
 }
 
 int Program::labelInkWidth() const {

@@ -12,12 +12,14 @@
 
 #include <functional>
 
+struct xcb_connection_t;
+
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
-// Points of the window's client area: inside the limit box, and on the button.
-inline constexpr QPoint edit1{210, 234};
-inline constexpr QPoint button1{237, 260};
+// Points of the window's client area, from the stored layout: in the limit box, and on the button.
+extern const QPoint edit1;
+extern const QPoint button1;
 
 // xdotool's words that put the pointer at `point` of a window's client area.
 QStringList at(const QString& window, QPoint point);
@@ -33,9 +35,6 @@ QString xdotool(const QStringList& arguments);
 bool clickDelivered(int ms = 5000);
 // A click at `point` of a window's client area, through the X server, waited for as above.
 bool click(const QString& window, QPoint point);
-
-// "x,y wxh", for failure messages.
-QString rectText(const QRect& rect);
 
 // The rectangle xwininfo reports for a window: its position on the screen and its size.
 QRect reportedGeometry(const QString& window);
@@ -54,9 +53,9 @@ public:
     QProcess& process() { return process_; }
     const QString& window() const { return window_; }
 
-    // Waits up to 10 seconds, looking every 50 ms, for `condition`; false if the program ends
-    // first.
-    bool waitFor(const std::function<bool()>& condition) const;
+    // Waits up to `ms` milliseconds, looking every 50 ms, for `condition`; false if the program
+    // ends first.
+    bool waitFor(const std::function<bool()>& condition, int ms = 10000) const;
 
     // A visible top-level window of this process (not one of the controls' own X windows) whose
     // title is exactly `title`, or an empty string.
@@ -76,16 +75,22 @@ public:
     void key(const QString& keys);
     // Alt+F4: openbox sends the focused window WM_DELETE_WINDOW.
     void close();
-    // Asks the window manager to close the main window, wherever the focus is (wmctrl: openbox
-    // then sends it WM_DELETE_WINDOW).
-    void requestClose();
+    // Sends the main window WM_DELETE_WINDOW, as the window manager does, and waits until the
+    // program has handled it and what that posted: it has answered two _NET_WM_PINGs sent after
+    // it, one after the other. False if an answer did not come within 10 seconds.
+    bool closeRequestHandled();
     void startRun(const QString& limit);
+    // Answers an error box with Return, once the box has the keyboard.
+    void answer(const QString& box);
+    // Waits for the program to end by itself, normally and with status 0.
+    bool endsWithSuccess(int ms = 60000);
 
-    // The pixels where the progress label shows.
+    // The pixels where the progress label shows, hashed; empty once the window is gone.
     QByteArray label() const;
-    // Waits up to 5 seconds for the label to show something else than `before`, looking every
-    // `every` milliseconds.
-    bool labelChangesFrom(const QByteArray& before, int every = 50) const;
+    // Waits for the label to show something else than `before`, the window still there.
+    bool labelChangesFrom(const QByteArray& before) const;
+    // The run goes on: the label moves while the program is still there.
+    bool runGoesOn() const;
     // How far the progress label's text reaches: one past its rightmost dark column, in pixels
     // from the label's left edge.
     int labelInkWidth() const;
@@ -94,6 +99,8 @@ public:
     bool viewable() const;
 
 private:
+    bool answersPing(xcb_connection_t* connection);
+
     QProcess process_;
     QString window_;
 };

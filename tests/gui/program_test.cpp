@@ -1,7 +1,7 @@
-// The program itself, started as a process and driven from outside like a user would: real X
-// input through xdotool, closing through the window manager (openbox's Alt+F4, which sends
-// WM_DELETE_WINDOW), the window's frame read back with xwininfo, the progress label watched
-// through the X server's copy of the window's pixels.
+// The program itself, started as a process and driven from outside like a user would: no display,
+// the window's frame read back with xwininfo, and closing at every moment through the window
+// manager's WM_DELETE_WINDOW, the progress label watched through the X server's copy of the
+// window's pixels.
 #include "program_driver.h"
 
 #include <QDeadlineTimer>
@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -78,14 +77,12 @@ private slots:
     void noDisplay_data();
     void noDisplay();
     void frameAndIcon();
+    void closing_data();
+    void closing();
     void argumentsAreIgnored_data();
     void argumentsAreIgnored();
     void environmentStillActs();
     void errorBoxIsNeverMinimised();
-    void closingWhenIdleEndsAtOnce();
-    void closingDuringARunWaitsForItsEnd();
-    void titleFromExecutableName_data();
-    void titleFromExecutableName();
     void sessionSaveLeavesTheProgramRunning_data();
     void sessionSaveLeavesTheProgramRunning();
     void sessionEndEndsTheProgramAfterTheRun();
@@ -93,9 +90,11 @@ private slots:
 
 void ProgramTest::noDisplay_data() {
     QTest::addColumn<QString>("display");
-    QTest::newRow("DISPLAY not set") << QString();
+    // clang-format off
+    QTest::newRow("DISPLAY not set")      << QString();
     QTest::newRow("no server at DISPLAY") << QStringLiteral(":4093");
-    QTest::newRow("not a display name") << QStringLiteral("garbage");
+    QTest::newRow("not a display name")   << QStringLiteral("garbage");
+    // clang-format on
 }
 
 void ProgramTest::noDisplay() {
@@ -214,74 +213,62 @@ void ProgramTest::errorBoxIsNeverMinimised() {
     QCOMPARE(perfect.process().exitCode(), 0);
 }
 
-void ProgramTest::closingWhenIdleEndsAtOnce() {
+void ProgramTest::closing_data() {
+    QTest::addColumn<QString>("limit");    // a run to start first, or none
+    QTest::addColumn<QStringList>("keys"); // pressed right after, before the close request
+    QTest::addColumn<bool>("box");         // an error box is up at the request
+    QTest::addColumn<int>("lines");        // of results, at least, that the run lists after it
+    // Enter on the button (focused by the click) nests a second run in the first at once, while
+    // the first is still short of 8128; Tab, a letter and Shift+Tab make that one fail instead.
+    // clang-format off
+    QTest::newRow("idle: ends at once")            << ""      << QStringList{}                                      << false << 0;
+    QTest::newRow("during a run: ends after it")   << "30000" << QStringList{}                                      << false << 4;
+    QTest::newRow("nested runs, closed thrice")    << "30000" << QStringList{"Return", "alt+F4", "alt+F4"}          << false << 5;
+    QTest::newRow("error box while idle")          << "x"     << QStringList{}                                      << true  << 0;
+    QTest::newRow("error box from a nested run")   << "30000" << QStringList{"Tab", "x", "shift+Tab", "Return"}      << true  << 1;
+    // clang-format on
+}
+
+// A close request (the window manager's WM_DELETE_WINDOW) ends the program with status 0 once the
+// outermost run is over, at once when there is none. Runs go on to their ends meanwhile, the
+// label and the list updating; an error box stays up until it is answered.
+void ProgramTest::closing() {
+    QFETCH(QString, limit);
+    QFETCH(QStringList, keys);
+    QFETCH(bool, box);
+    QFETCH(int, lines);
     Program perfect;
     QVERIFY(perfect.found());
-    perfect.close();
-    QVERIFY(perfect.process().waitForFinished(10000));
-    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(perfect.process().exitCode(), 0);
-}
-
-void ProgramTest::closingDuringARunWaitsForItsEnd() {
-    Program perfect;
-    QVERIFY(perfect.found());
-    const QByteArray idle = perfect.label();
-    perfect.startRun(QStringLiteral("100000")); // some seconds on these machines
-    QVERIFY(perfect.labelChangesFrom(idle));
-    perfect.close();
-    // The window stays up, and the run goes on painting its progress.
-    QVERIFY(!perfect.process().waitForFinished(300));
-    QVERIFY(perfect.viewable());
-    QVERIFY(perfect.labelChangesFrom(perfect.label()));
-    // The program ends, without further prompting, once the run is over.
-    QVERIFY(perfect.process().waitForFinished(60000));
-    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(perfect.process().exitCode(), 0);
-}
-
-void ProgramTest::titleFromExecutableName_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("the program's own name") << "perfect"
-                                            << "perfect";
-    QTest::newRow("stops and capitals") << "PRIME.RUN.EXE"
-                                        << "Prime";
-}
-
-void ProgramTest::titleFromExecutableName() {
-    QFETCH(QString, name);
-    QFETCH(QString, title);
-    QTemporaryDir directory;
-    const QString copy = directory.filePath(name);
-    QVERIFY(QFile::copy(program, copy));
-    Program perfect(copy);
-    QVERIFY(perfect.found());
-    // The window keeps its caption; the title names the application's class, which is what
-    // taskbars go by.
-    QCOMPARE(tool(QStringLiteral("xprop"), {"-id", perfect.window(), "WM_CLASS"}),
-             QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%2\"").arg(name, title));
-    for (int box = 0; box < 2; ++box) { // and a second invalid input gets its own box
-        perfect.startRun(QStringLiteral("12a"));
-        const QString shown = perfect.findWindow(title);
-        QVERIFY2(!shown.isEmpty(), qPrintable(title));
-        // OK, once the box has the keyboard (else Return would press Button1 again).
-        xdotool({"windowactivate", "--sync", shown});
-        perfect.key(QStringLiteral("Return"));
-        QTRY_COMPARE(perfect.windowNamed(title), QString());
+    if (!limit.isEmpty())
+        perfect.startRun(limit);
+    if (!keys.isEmpty())
+        xdotool(QStringList{"key", "--delay", "0"} + keys);
+    const QString shown = box ? perfect.findOtherWindow() : QString();
+    QCOMPARE(!shown.isEmpty(), box);
+    // Busy, the program must be there to answer after the request; idle, it may end at once.
+    QVERIFY(perfect.closeRequestHandled() || limit.isEmpty());
+    if (!limit.isEmpty()) {
+        QVERIFY(perfect.viewable());
+        QCOMPARE(perfect.otherWindow(), shown);
     }
-    perfect.close();
-    QVERIFY(perfect.process().waitForFinished(10000));
-    QCOMPARE(perfect.process().exitCode(), 0);
+    if (box)
+        perfect.answer(shown);
+    if (lines > 0) {
+        QVERIFY(perfect.runGoesOn());
+        // Both runs to 30000 first, in the sanitizer build on a busy machine some tens of seconds.
+        QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }, 60000),
+                 "the runs did not go on after the close request");
+    }
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 void ProgramTest::sessionSaveLeavesTheProgramRunning_data() {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("then");
-    QTest::newRow("checkpoint") << "save both 0"
-                                << "complete";
-    QTest::newRow("logout, cancelled") << "save both 1"
-                                       << "cancel";
+    // clang-format off
+    QTest::newRow("checkpoint")        << "save both 0" << "complete";
+    QTest::newRow("logout, cancelled") << "save both 1" << "cancel";
+    // clang-format on
 }
 
 // A save request that is no end of the session, asked during a run: the run goes on, and the

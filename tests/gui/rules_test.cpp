@@ -1,7 +1,7 @@
 // The application's and the form's decisions that need no display, as tables.
-#include "platform/form_geometry.h"
 #include "platform/application_title.h"
 #include "platform/error_box_text.h"
+#include "platform/form_geometry.h"
 #include "platform/startup_show.h"
 
 #include <QTest>
@@ -36,30 +36,20 @@ private slots:
 void RulesTest::title_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("everything from the first stop goes") << "/opt/PRIME.RUN.EXE"
-                                                         << "Prime";
-    QTest::newRow("first letter kept as it is") << "/usr/bin/perfect"
-                                                << "perfect";
-    QTest::newRow("later letters lowered") << "/x/MyProgram"
-                                           << "Myprogram";
-    QTest::newRow("no directory") << "Project1.exe"
-                                  << "Project1";
-    QTest::newRow("directory stops do not count") << "/a.b/c.d/Tool"
-                                                  << "Tool";
-    QTest::newRow("non-ASCII letters lowered") << "/x/ÇARPAN.bin"
-                                               << "Çarpan";
-    QTest::newRow("leading stop leaves nothing") << "/x/.hidden"
-                                                 << "";
-    QTest::newRow("digits and signs unchanged") << "/x/A-1_B"
-                                                << "A-1_b";
-    QTest::newRow("no letters at all") << "/x/1234"
-                                       << "1234";
-    QTest::newRow("many full stops") << "/x/a.b.c.d"
-                                     << "a";
-    QTest::newRow("a byte that was not UTF-8")
-        << QStringLiteral("/x/M\uFFFDKEMMEL.bin") << QStringLiteral("M\uFFFDkemmel");
-    QTest::newRow("letters outside the basic plane kept whole")
-        << QStringLiteral("/x/\U00010400\U00010400.bin") << QStringLiteral("\U00010400\U00010428");
+    // clang-format off
+    QTest::newRow("everything from the first stop goes")        << "/opt/PRIME.RUN.EXE" << "Prime";
+    QTest::newRow("first letter kept as it is")                 << "/usr/bin/perfect" << "perfect";
+    QTest::newRow("later letters lowered")                      << "/x/MyProgram" << "Myprogram";
+    QTest::newRow("no directory")                               << "Project1.exe" << "Project1";
+    QTest::newRow("directory stops do not count")               << "/a.b/c.d/Tool" << "Tool";
+    QTest::newRow("non-ASCII letters lowered")                  << "/x/ÇARPAN.bin" << "Çarpan";
+    QTest::newRow("leading stop leaves nothing")                << "/x/.hidden" << "";
+    QTest::newRow("digits and signs unchanged")                 << "/x/A-1_B" << "A-1_b";
+    QTest::newRow("no letters at all")                          << "/x/1234" << "1234";
+    QTest::newRow("many full stops")                            << "/x/a.b.c.d" << "a";
+    QTest::newRow("a byte that was not UTF-8")                  << QStringLiteral("/x/M\uFFFDKEMMEL.bin") << QStringLiteral("M\uFFFDkemmel");
+    QTest::newRow("letters outside the basic plane kept whole") << QStringLiteral("/x/\U00010400\U00010400.bin") << QStringLiteral("\U00010400\U00010428");
+    // clang-format on
 }
 
 void RulesTest::title() {
@@ -70,30 +60,20 @@ void RulesTest::title() {
 void RulesTest::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("conversion error") << "'12a' is not a valid integer value"
-                                      << "'12a' is not a valid integer value.";
-    QTest::newRow("empty stays empty") << ""
-                                       << "";
-    QTest::newRow("stop already there") << "Done."
-                                        << "Done.";
-    QTest::newRow("digit") << "Code 7"
-                           << "Code 7.";
-    QTest::newRow("slash sorts after stop") << "a/"
-                                            << "a/.";
-    QTest::newRow("hyphen sorts before") << "a-"
-                                         << "a-";
-    QTest::newRow("comma sorts before") << "a,"
-                                        << "a,";
-    QTest::newRow("question mark sorts after") << "Why?"
-                                               << "Why?.";
-    QTest::newRow("closing parenthesis sorts before") << "(x)"
-                                                      << "(x)";
-    QTest::newRow("quote sorts before") << "'x'"
-                                        << "'x'";
-    QTest::newRow("trailing space sorts before") << "x "
-                                                 << "x ";
-    QTest::newRow("non-ASCII letter") << "değer"
-                                      << "değer.";
+    // clang-format off
+    QTest::newRow("conversion error")                 << "'12a' is not a valid integer value" << "'12a' is not a valid integer value.";
+    QTest::newRow("empty stays empty")                << "" << "";
+    QTest::newRow("stop already there")               << "Done." << "Done.";
+    QTest::newRow("digit")                            << "Code 7" << "Code 7.";
+    QTest::newRow("slash sorts after stop")           << "a/" << "a/.";
+    QTest::newRow("hyphen sorts before")              << "a-" << "a-";
+    QTest::newRow("comma sorts before")               << "a," << "a,";
+    QTest::newRow("question mark sorts after")        << "Why?" << "Why?.";
+    QTest::newRow("closing parenthesis sorts before") << "(x)" << "(x)";
+    QTest::newRow("quote sorts before")               << "'x'" << "'x'";
+    QTest::newRow("trailing space sorts before")      << "x " << "x ";
+    QTest::newRow("non-ASCII letter")                 << "değer" << "değer.";
+    // clang-format on
 }
 
 void RulesTest::fullStop() {
@@ -130,14 +110,14 @@ void RulesTest::elide_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maxChars");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("short enough") << "abcdef" << 6 << "abcdef";
-    QTest::newRow("middle goes") << "abcdefghij" << 5 << "ab…ij";
-    QTest::newRow("even budget") << "abcdefghij" << 6 << "abc…ij";
-    QTest::newRow("one character") << "abcdefghij" << 1 << "…";
-    QTest::newRow("surrogate pair kept whole at the head")
-        << QStringLiteral("a\U0001F600bcdefgh") << 4 << QStringLiteral("a…h");
-    QTest::newRow("surrogate pair kept whole at the tail")
-        << QStringLiteral("abcdefg\U0001F600h") << 5 << QStringLiteral("ab…h");
+    // clang-format off
+    QTest::newRow("short enough")                          << "abcdef" << 6 << "abcdef";
+    QTest::newRow("middle goes")                           << "abcdefghij" << 5 << "ab…ij";
+    QTest::newRow("even budget")                           << "abcdefghij" << 6 << "abc…ij";
+    QTest::newRow("one character")                         << "abcdefghij" << 1 << "…";
+    QTest::newRow("surrogate pair kept whole at the head") << QStringLiteral("a\U0001F600bcdefgh") << 4 << QStringLiteral("a…h");
+    QTest::newRow("surrogate pair kept whole at the tail") << QStringLiteral("abcdefg\U0001F600h") << 5 << QStringLiteral("ab…h");
+    // clang-format on
 }
 
 void RulesTest::elide() {
@@ -149,11 +129,12 @@ void RulesTest::elide() {
 void RulesTest::startupShow_data() {
     QTest::addColumn<ShowRequest>("request");
     QTest::addColumn<StartupShow>("show");
-    QTest::newRow("none") << ShowRequest::None << StartupShow::Normal;
-    QTest::newRow("maximised") << ShowRequest::Maximized << StartupShow::Maximized;
-    QTest::newRow("minimised without activation")
-        << ShowRequest::MinimizedNoActivate << StartupShow::Minimized;
+    // clang-format off
+    QTest::newRow("none")                         << ShowRequest::None << StartupShow::Normal;
+    QTest::newRow("maximised")                    << ShowRequest::Maximized << StartupShow::Maximized;
+    QTest::newRow("minimised without activation") << ShowRequest::MinimizedNoActivate << StartupShow::Minimized;
     QTest::newRow("any other request is ignored") << ShowRequest::Other << StartupShow::Normal;
+    // clang-format on
 }
 
 void RulesTest::startupShow() {
@@ -164,11 +145,13 @@ void RulesTest::startupShow() {
 void RulesTest::fontHeight_data() {
     QTest::addColumn<int>("screenPpi");
     QTest::addColumn<int>("height");
-    QTest::newRow("96 dpi: as stored") << 96 << 11;
+    // clang-format off
+    QTest::newRow("96 dpi: as stored")        << 96 << 11;
     QTest::newRow("120 dpi: 13.75 rounds up") << 120 << 14;
-    QTest::newRow("144 dpi: 16.5 rounds up") << 144 << 17;
+    QTest::newRow("144 dpi: 16.5 rounds up")  << 144 << 17;
     QTest::newRow("72 dpi: 8.25 rounds down") << 72 << 8;
-    QTest::newRow("192 dpi: doubled") << 192 << 22;
+    QTest::newRow("192 dpi: doubled")         << 192 << 22;
+    // clang-format on
 }
 
 void RulesTest::fontHeight() {
@@ -180,13 +163,13 @@ void RulesTest::controlGeometry_data() {
     QTest::addColumn<QRect>("stored");
     QTest::addColumn<int>("measured");
     QTest::addColumn<QRect>("scaled");
-    QTest::newRow("same height: untouched") << QRect(8, 8, 673, 209) << 13 << QRect(8, 8, 673, 209);
-    QTest::newRow("16 of 13") << QRect(8, 8, 673, 209) << 16 << QRect(10, 10, 828, 257);
-    QTest::newRow("15 of 13, halves round up")
-        << QRect(200, 248, 75, 25) << 15 << QRect(231, 286, 87, 29);
-    QTest::newRow("smaller font shrinks")
-        << QRect(200, 224, 73, 21) << 11 << QRect(169, 190, 62, 18);
-    QTest::newRow("doubled") << QRect(8, 224, 185, 209) << 26 << QRect(16, 448, 370, 418);
+    // clang-format off
+    QTest::newRow("same height: untouched")    << QRect(8, 8, 673, 209) << 13 << QRect(8, 8, 673, 209);
+    QTest::newRow("16 of 13")                  << QRect(8, 8, 673, 209) << 16 << QRect(10, 10, 828, 257);
+    QTest::newRow("15 of 13, halves round up") << QRect(200, 248, 75, 25) << 15 << QRect(231, 286, 87, 29);
+    QTest::newRow("smaller font shrinks")      << QRect(200, 224, 73, 21) << 11 << QRect(169, 190, 62, 18);
+    QTest::newRow("doubled")                   << QRect(8, 224, 185, 209) << 26 << QRect(16, 448, 370, 418);
+    // clang-format on
 }
 
 void RulesTest::controlGeometry() {
@@ -200,14 +183,16 @@ void RulesTest::scrollBars_data() {
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
     // The controls reach 681 across and 433 down; a bar is 16 pixels thick.
-    QTest::newRow("exactly the extent") << QSize(681, 433) << false << false;
-    QTest::newRow("larger") << QSize(694, 455) << false << false;
-    QTest::newRow("one short across") << QSize(680, 600) << true << false;
-    QTest::newRow("one short down") << QSize(800, 432) << false << true;
+    // clang-format off
+    QTest::newRow("exactly the extent")                     << QSize(681, 433) << false << false;
+    QTest::newRow("larger")                                 << QSize(694, 455) << false << false;
+    QTest::newRow("one short across")                       << QSize(680, 600) << true << false;
+    QTest::newRow("one short down")                         << QSize(800, 432) << false << true;
     QTest::newRow("horizontal bar pushes the height short") << QSize(680, 440) << true << true;
-    QTest::newRow("vertical bar pushes the width short") << QSize(690, 432) << true << true;
-    QTest::newRow("room for the other bar") << QSize(680, 449) << true << false;
-    QTest::newRow("both short") << QSize(300, 200) << true << true;
+    QTest::newRow("vertical bar pushes the width short")    << QSize(690, 432) << true << true;
+    QTest::newRow("room for the other bar")                 << QSize(680, 449) << true << false;
+    QTest::newRow("both short")                             << QSize(300, 200) << true << true;
+    // clang-format on
 }
 
 void RulesTest::scrollBars() {
@@ -223,19 +208,18 @@ void RulesTest::scrollIntoView_data() {
     QTest::addColumn<QRect>("control");
     QTest::addColumn<QPoint>("shift");
     // The viewport is 300 x 200 at the origin.
-    QTest::newRow("inside: no move") << QRect(10, 10, 50, 20) << QPoint(0, 0);
-    QTest::newRow("past the right edge") << QRect(280, 10, 50, 20) << QPoint(30, 0);
-    QTest::newRow("below the bottom") << QRect(10, 190, 50, 20) << QPoint(0, 10);
-    QTest::newRow("left of the view") << QRect(-40, 10, 50, 20) << QPoint(-40, 0);
-    QTest::newRow("above the view") << QRect(10, -5, 50, 20) << QPoint(0, -5);
+    // clang-format off
+    QTest::newRow("inside: no move")                      << QRect(10, 10, 50, 20) << QPoint(0, 0);
+    QTest::newRow("past the right edge")                  << QRect(280, 10, 50, 20) << QPoint(30, 0);
+    QTest::newRow("below the bottom")                     << QRect(10, 190, 50, 20) << QPoint(0, 10);
+    QTest::newRow("left of the view")                     << QRect(-40, 10, 50, 20) << QPoint(-40, 0);
+    QTest::newRow("above the view")                       << QRect(10, -5, 50, 20) << QPoint(0, -5);
     QTest::newRow("wider than the view: left edge first") << QRect(-8, 8, 673, 20) << QPoint(-8, 0);
-    QTest::newRow("wider than the view, left edge shown: no move")
-        << QRect(10, 10, 880, 20) << QPoint(0, 0);
-    QTest::newRow("higher than the view, top edge shown: no move")
-        << QRect(10, 150, 50, 209) << QPoint(0, 0);
-    QTest::newRow("higher than the view, below it: top edge to the top")
-        << QRect(10, 224, 50, 209) << QPoint(0, 224);
-    QTest::newRow("both directions") << QRect(290, 195, 20, 20) << QPoint(10, 15);
+    QTest::newRow("wider than the view, left edge shown: no move")      << QRect(10, 10, 880, 20)   << QPoint(0, 0);
+    QTest::newRow("higher than the view, top edge shown: no move")     << QRect(10, 150, 50, 209)  << QPoint(0, 0);
+    QTest::newRow("higher than the view, below it: top edge to the top") << QRect(10, 224, 50, 209) << QPoint(0, 224);
+    QTest::newRow("both directions")                                    << QRect(290, 195, 20, 20)  << QPoint(10, 15);
+    // clang-format on
 }
 
 void RulesTest::scrollIntoView() {

@@ -5,12 +5,11 @@
 // close button that Qt draws itself in the window's title bar always does.
 //   with-weston.sh wayland_test run invalidLimit
 //   with-weston.sh wayland_test "closing:box up, title bar"   (one row a process: closing ends it)
-#include "Unit1.h"
-#include "platform/application.h"
 #include "window_driver.h"
 
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -78,10 +77,12 @@ void WaylandTest::invalidLimit() {
 void WaylandTest::closing_data() {
     QTest::addColumn<bool>("boxUp");
     QTest::addColumn<bool>("fromTitleBar");
-    QTest::newRow("during a run, title bar") << false << true;
+    // clang-format off
+    QTest::newRow("during a run, title bar")  << false << true;
     QTest::newRow("during a run, compositor") << false << false;
-    QTest::newRow("box up, title bar") << true << true;
-    QTest::newRow("box up, compositor") << true << false;
+    QTest::newRow("box up, title bar")        << true << true;
+    QTest::newRow("box up, compositor")       << true << false;
+    // clang-format on
 }
 
 // The close request is taken while a run is under way, either directly or while the error box
@@ -124,12 +125,6 @@ void WaylandTest::closing() {
     Application->Run();
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    WaylandTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(WaylandTest)
 
 #include "wayland_test.moc"

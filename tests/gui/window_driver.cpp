@@ -1,14 +1,60 @@
 #include "window_driver.h"
 
-#include "Unit1.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
+#include <QTimer>
 #include <QWindow>
+
+namespace {
+
+// On the screen as it will stay: exposed, sized by any layout request still waiting, at the fixed
+// size the box gave itself (the window system may report another size first), and framed by the
+// window manager (whose frame margins Qt learns some milliseconds after the box shows).
+bool laidOut(QMessageBox* box) {
+    if (!box->windowHandle() || !box->windowHandle()->isExposed())
+        return false;
+    QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
+    return box->size() == box->minimumSize() && box->size() == box->maximumSize() &&
+           !box->windowHandle()->frameMargins().isNull();
+}
+
+// Whether a click on the window, through the window system where modal blocking happens, goes
+// nowhere.
+bool form1Blocked() {
+    QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                      Form1->Button1->geometry().center());
+    return clicks.isEmpty();
+}
+
+ShownBox record(QMessageBox* box) {
+    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    const QRect frame = box->frameGeometry(); // before the grab, which takes its time
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return {box->windowTitle(),
+            QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
+            label ? label->grab().toImage() : QImage(),
+            box->icon(),
+            box->buttons().size(),
+            frame,
+            QRect(ok->mapToGlobal(QPoint()), ok->size()),
+            form1Blocked()};
+}
+
+const QEvent::Type look = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+QString rectText(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
 
 void clearForm1() {
     Form1->Edit1->clear();
@@ -24,44 +70,47 @@ bool activateForm1() {
     return QTest::qWaitForWindowActive(Form1);
 }
 
-QList<ShownBox> closingErrorBoxes(const std::function<void()>& action) {
-    QList<ShownBox> shown;
+QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
+                                  const std::function<void(QMessageBox*)>& shown) {
+    QList<ShownBox> boxes;
     QPointer<QMessageBox> last;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+        if (!box || !laidOut(box))
             return;
         if (box != last) {
             last = box;
-            // While the box is up, a click on the window (through the window system, where
-            // modal blocking happens) goes nowhere.
-            QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
-            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                              Form1->Button1->geometry().center());
-            const QRect frame = box->frameGeometry(); // before the grab, which takes its time
-            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            shown.append({box->windowTitle(),
-                          QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
-                          label ? label->grab().toImage() : QImage(), box->icon(),
-                          box->buttons().size(), frame, clicks.isEmpty()});
+            boxes.append(record(box));
+            if (shown)
+                shown(box);
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     poll.start();
     action();
-    return shown;
+    return boxes;
 }
 
 DuringRun::DuringRun(std::function<bool()> ready, std::function<void()> action)
     : ready_(std::move(ready)), action_(std::move(action)) {
-    timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (!ready_())
-            return;
-        timer_.stop();
+    Form1->Label1->installEventFilter(this);
+}
+
+bool DuringRun::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint && !done_)
+        QCoreApplication::postEvent(this, new QEvent(look));
+    return false;
+}
+
+bool DuringRun::event(QEvent* event) {
+    if (event->type() != look)
+        return QObject::event(event);
+    if (!done_ && ready_()) {
+        done_ = true;
+        Form1->Label1->removeEventFilter(this);
         action_();
-    });
-    timer_.start();
+    }
+    return true;
 }

@@ -1,14 +1,19 @@
-// Helpers for tests that drive the program's window in their own process: error boxes recorded
-// and closed as they appear, and actions run from inside a search run's yield.
+// Helpers for tests that drive the program's window in their own process: the application and
+// Form1 as the program makes them, error boxes recorded and closed as they appear, and actions run
+// from inside a search run's yield.
 #pragma once
 
+#include "Unit1.h"
+#include "platform/application.h"
+
+#include <QEvent>
 #include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <QTimer>
+#include <QTest>
 
 #include <functional>
 
@@ -19,26 +24,51 @@ struct ShownBox {
     QImage drawn; // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;
-    QRect frame;
+    QRect frame;    // on the screen, the window manager's frame included
+    QRect okButton; // on the screen
     bool formBlocked;
 };
+
+// "x,y wxh", for failure messages.
+QString rectText(const QRect& rect);
 
 // Back to the start: an empty limit box and list, and the label reading "Label1".
 void clearForm1();
 // Shows the window and makes it the active one, unless it is already; whether it became so.
 [[nodiscard]] bool activateForm1();
 
-// Runs `action`; every error box it opens is recorded, once laid out on the screen, and closed
-// with a click on OK.
-QList<ShownBox> closingErrorBoxes(const std::function<void()>& action);
+// Runs `action`; every error box it opens is recorded once it is laid out on the screen, handed to
+// `shown` if given, and closed with a click on OK.
+QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
+                                  const std::function<void(QMessageBox*)>& shown = {});
 
-// Calls `action` once, from inside a yield, as soon as `ready` holds.
+// Calls `action` once, from inside the first of a run's yields at which `ready` holds. The yields
+// are seen where they repaint the progress label: each paint posts a look at `ready`, which the
+// same yield takes in its next pass.
 class DuringRun : public QObject {
 public:
     DuringRun(std::function<bool()> ready, std::function<void()> action);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
     std::function<bool()> ready_;
     std::function<void()> action_;
-    QTimer timer_;
+    bool done_ = false;
 };
+
+// The application and Form1 as the program makes them, then the test object's slots.
+template <class Test> int execWithForm1(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#define FORM1_TEST_MAIN(Test)                                                                      \
+    int main(int argc, char** argv) {                                                              \
+        return execWithForm1<Test>(argc, argv);                                                    \
+    }

@@ -1,8 +1,6 @@
 // The window in this process, against a real X server with a window manager: its start state and
 // layout, runs started by real key and mouse input, the error box, nested runs, keys and focus,
 // scrolling, accessibility, and closing during a run (last, since it ends the application).
-#include "Unit1.h"
-#include "platform/application.h"
 #include "window_driver.h"
 
 #include <QAccessible>
@@ -78,7 +76,6 @@ private slots:
     void runByKeyboardOnly();
     void invalidLimit_data();
     void invalidLimit();
-    void twoInvalidInputsEachGetABox();
     void userTextCannotReorderTheMessage_data();
     void userTextCannotReorderTheMessage();
     void longMessages_data();
@@ -96,7 +93,6 @@ private slots:
     void buttonDrawnAsDefaultWhileFocused();
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
-    void editKeepsAPastedMegabyte();
     void oneLevelOfUndo_data();
     void oneLevelOfUndo();
     void panelRefusesEdits_data();
@@ -191,10 +187,12 @@ void WindowTest::startState() {
 void WindowTest::layout_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Memo1") << static_cast<QWidget*>(Form1->Memo1) << QRect(8, 8, 673, 209);
-    QTest::newRow("Memo2") << static_cast<QWidget*>(Form1->Memo2) << QRect(8, 224, 185, 209);
+    // clang-format off
+    QTest::newRow("Memo1")   << static_cast<QWidget*>(Form1->Memo1) << QRect(8, 8, 673, 209);
+    QTest::newRow("Memo2")   << static_cast<QWidget*>(Form1->Memo2) << QRect(8, 224, 185, 209);
     QTest::newRow("Button1") << static_cast<QWidget*>(Form1->Button1) << QRect(200, 248, 75, 25);
-    QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1) << QRect(200, 224, 73, 21);
+    QTest::newRow("Edit1")   << static_cast<QWidget*>(Form1->Edit1) << QRect(200, 224, 73, 21);
+    // clang-format on
 }
 
 void WindowTest::layout() {
@@ -263,36 +261,18 @@ void WindowTest::run_data() {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("results");
     QTest::addColumn<QString>("label");
-    QTest::newRow("the exercise's limit") << "10000"
-                                          << "6\n28\n496\n8128\n"
-                                          << "10000";
-    QTest::newRow("6 finds 6") << "6"
-                               << "6\n"
-                               << "6";
-    QTest::newRow("5 finds nothing") << "5"
-                                     << ""
-                                     << "5";
-    QTest::newRow("1: one candidate") << "1"
-                                      << ""
-                                      << "1";
-    QTest::newRow("0 tests nothing") << "0"
-                                     << ""
-                                     << "Label1";
-    QTest::newRow("negative tests nothing") << "-5"
-                                            << ""
-                                            << "Label1";
-    QTest::newRow("leading spaces") << "   28"
-                                    << "6\n28\n"
-                                    << "28";
-    QTest::newRow("dollar hexadecimal") << "$1F"
-                                        << "6\n28\n"
-                                        << "31";
-    QTest::newRow("0x hexadecimal") << "0x1f"
-                                    << "6\n28\n"
-                                    << "31";
-    QTest::newRow("lowest integer tests nothing") << "-2147483648"
-                                                  << ""
-                                                  << "Label1";
+    // clang-format off
+    QTest::newRow("the exercise's limit")         << "10000" << "6\n28\n496\n8128\n" << "10000";
+    QTest::newRow("6 finds 6")                    << "6" << "6\n" << "6";
+    QTest::newRow("5 finds nothing")              << "5" << "" << "5";
+    QTest::newRow("1: one candidate")             << "1" << "" << "1";
+    QTest::newRow("0 tests nothing")              << "0" << "" << "Label1";
+    QTest::newRow("negative tests nothing")       << "-5" << "" << "Label1";
+    QTest::newRow("leading spaces")               << "   28" << "6\n28\n" << "28";
+    QTest::newRow("dollar hexadecimal")           << "$1F" << "6\n28\n" << "31";
+    QTest::newRow("0x hexadecimal")               << "0x1f" << "6\n28\n" << "31";
+    QTest::newRow("lowest integer tests nothing") << "-2147483648" << "" << "Label1";
+    // clang-format on
 }
 
 void WindowTest::run() {
@@ -323,16 +303,13 @@ void WindowTest::runByKeyboardOnly() {
 void WindowTest::invalidLimit_data() {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << ""
-                           << "'' is not a valid integer value.";
-    QTest::newRow("letter after digits") << "12a"
-                                         << "'12a' is not a valid integer value.";
-    QTest::newRow("trailing space") << "12 "
-                                    << "'12 ' is not a valid integer value.";
-    QTest::newRow("too large") << "2147483648"
-                               << "'2147483648' is not a valid integer value.";
-    QTest::newRow("non-ASCII kept") << "değer"
-                                    << "'değer' is not a valid integer value.";
+    // clang-format off
+    QTest::newRow("empty")               << "" << "'' is not a valid integer value.";
+    QTest::newRow("letter after digits") << "12a" << "'12a' is not a valid integer value.";
+    QTest::newRow("trailing space")      << "12 " << "'12 ' is not a valid integer value.";
+    QTest::newRow("too large")           << "2147483648" << "'2147483648' is not a valid integer value.";
+    QTest::newRow("non-ASCII kept")      << "değer" << "'değer' is not a valid integer value.";
+    // clang-format on
 }
 
 void WindowTest::invalidLimit() {
@@ -357,22 +334,13 @@ void WindowTest::invalidLimit() {
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
 }
 
-void WindowTest::twoInvalidInputsEachGetABox() {
-    for (const QString& limit : {QStringLiteral("x"), QStringLiteral("y")}) {
-        typeLimit(limit);
-        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
-    }
-}
-
 void WindowTest::userTextCannotReorderTheMessage_data() {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("lookalike"); // what the override makes of the limit, written plainly
-    QTest::newRow("override before digits and a letter") << "\u202E12a"
-                                                         << "a21";
-    QTest::newRow("override before words") << "\u202Eab cd"
-                                           << "dc ba";
+    // clang-format off
+    QTest::newRow("override before digits and a letter") << "\u202E12a"   << "a21";
+    QTest::newRow("override before words")               << "\u202Eab cd" << "dc ba";
+    // clang-format on
 }
 
 // A right-to-left override in the limit reverses the limit alone: the box looks as it does for the
@@ -395,8 +363,10 @@ void WindowTest::userTextCannotReorderTheMessage() {
 void WindowTest::longMessages_data() {
     QTest::addColumn<int>("digits");
     QTest::addColumn<bool>("whole");
+    // clang-format off
     QTest::newRow("400 digits: broken into lines, all of it shown") << 400 << true;
-    QTest::newRow("a megabyte: the middle left out") << (1 << 20) << false;
+    QTest::newRow("a megabyte: the middle left out")                << (1 << 20) << false;
+    // clang-format on
 }
 
 void WindowTest::longMessages() {
@@ -406,15 +376,22 @@ void WindowTest::longMessages() {
     QApplication::clipboard()->setText(limit);
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form1->Edit1->text(), limit);
+    QCOMPARE(Form1->Edit1->text(), limit); // pasted whole, past QLineEdit's usual 32767
     const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
     QCOMPARE(boxes.size(), 1);
-    // The box fits the screen, and so does every line it draws.
-    QVERIFY(Form1->screen()->availableGeometry().contains(boxes[0].frame));
+    QCOMPARE(Form1->Edit1->text(), limit);
+    // The box fits the screen, OK can be reached, and every line the box draws fits it.
+    const QRect screen = Form1->screen()->availableGeometry();
+    QVERIFY2(screen.contains(boxes[0].frame), qPrintable(rectText(boxes[0].frame)));
+    QVERIFY2(screen.contains(boxes[0].okButton), qPrintable(rectText(boxes[0].okButton)));
     const QStringList lines = boxes[0].text.split(u'\n');
-    for (const QString& line : lines)
-        QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line) <
-                boxes[0].frame.width());
+    for (const QString& line : lines) {
+        const int advance = QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line);
+        QVERIFY2(advance < boxes[0].frame.width(),
+                 qPrintable(QStringLiteral("a line %1 wide in a box %2")
+                                .arg(advance)
+                                .arg(rectText(boxes[0].frame))));
+    }
     const QString message = "'" + limit + "' is not a valid integer value.";
     if (whole) {
         QVERIFY(lines.size() > 1);
@@ -463,10 +440,10 @@ void WindowTest::typingIntoResultsDuringARun() {
 void WindowTest::tabOrder_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("Tab") << Qt::KeyboardModifiers()
-                         << QStringList{"Memo2", "Button1", "Edit1", "Memo1", "Memo2"};
-    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QStringList{"Edit1", "Button1", "Memo2", "Memo1", "Edit1"};
+    // clang-format off
+    QTest::newRow("Tab")       << Qt::KeyboardModifiers() << QStringList{"Memo2", "Button1", "Edit1", "Memo1", "Memo2"};
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"Edit1", "Button1", "Memo2", "Memo1", "Edit1"};
+    // clang-format on
 }
 
 void WindowTest::tabOrder() {
@@ -484,17 +461,15 @@ void WindowTest::buttonKeys_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("pressed");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("Space") << int(Qt::Key_Space) << none << true;
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << true;
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                  << false;
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
-                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                << false;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false;
+    // clang-format off
+    QTest::newRow("Space")        << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Return")       << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Return")  << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Return")   << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("Escape")       << int(Qt::Key_Escape) << none << false;
+    // clang-format on
 }
 
 void WindowTest::buttonKeys() {
@@ -512,10 +487,12 @@ void WindowTest::buttonKeys() {
 void WindowTest::arrowsOnButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
+    // clang-format off
     QTest::newRow("Right") << int(Qt::Key_Right) << "Edit1";
-    QTest::newRow("Down") << int(Qt::Key_Down) << "Edit1";
-    QTest::newRow("Left") << int(Qt::Key_Left) << "Memo2";
-    QTest::newRow("Up") << int(Qt::Key_Up) << "Memo2";
+    QTest::newRow("Down")  << int(Qt::Key_Down) << "Edit1";
+    QTest::newRow("Left")  << int(Qt::Key_Left) << "Memo2";
+    QTest::newRow("Up")    << int(Qt::Key_Up) << "Memo2";
+    // clang-format on
 }
 
 void WindowTest::arrowsOnButton() {
@@ -553,11 +530,13 @@ void WindowTest::buttonDrawnAsDefaultWhileFocused() {
 void WindowTest::editSelectsAllOnFocus_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("Tab") << "tab" << true;
-    QTest::newRow("Shift+Tab") << "backtab" << true;
-    QTest::newRow("program") << "program" << true;
+    // clang-format off
+    QTest::newRow("Tab")                    << "tab"        << true;
+    QTest::newRow("Shift+Tab")              << "backtab"    << true;
+    QTest::newRow("program")                << "program"    << true;
     QTest::newRow("window activated again") << "activation" << true;
-    QTest::newRow("mouse click") << "mouse" << false;
+    QTest::newRow("mouse click")            << "mouse"      << false;
+    // clang-format on
 }
 
 void WindowTest::editSelectsAllOnFocus() {
@@ -588,14 +567,6 @@ void WindowTest::editSelectsAllOnFocus() {
     }
     QTRY_VERIFY(Form1->Edit1->hasFocus());
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
-}
-
-void WindowTest::editKeepsAPastedMegabyte() {
-    const QString megabyte(1 << 20, u'7');
-    QApplication::clipboard()->setText(megabyte);
-    Form1->Edit1->setFocus();
-    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form1->Edit1->text(), megabyte);
 }
 
 void WindowTest::oneLevelOfUndo_data() {
@@ -653,13 +624,15 @@ void WindowTest::panelRefusesEdits_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("letter") << int(Qt::Key_X) << none;
-    QTest::newRow("Return") << int(Qt::Key_Return) << none;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none;
+    // clang-format off
+    QTest::newRow("letter")    << int(Qt::Key_X) << none;
+    QTest::newRow("Return")    << int(Qt::Key_Return) << none;
+    QTest::newRow("Delete")    << int(Qt::Key_Delete) << none;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none;
-    QTest::newRow("paste") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
-    QTest::newRow("cut") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
-    QTest::newRow("undo") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("paste")     << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("cut")       << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("undo")      << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    // clang-format on
 }
 
 void WindowTest::panelRefusesEdits() {
@@ -761,12 +734,14 @@ void WindowTest::scrollBars_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
+    // clang-format off
     QTest::newRow("stored outer size less the frame") << QSize(694, 455) << false << false;
-    QTest::newRow("exactly the controls' extent") << QSize(681, 433) << false << false;
-    QTest::newRow("one pixel narrow") << QSize(680, 600) << true << false;
-    QTest::newRow("one pixel low") << QSize(800, 432) << false << true;
+    QTest::newRow("exactly the controls' extent")     << QSize(681, 433) << false << false;
+    QTest::newRow("one pixel narrow")                 << QSize(680, 600) << true << false;
+    QTest::newRow("one pixel low")                    << QSize(800, 432) << false << true;
     QTest::newRow("narrow, and the bar makes it low") << QSize(680, 440) << true << true;
-    QTest::newRow("small") << QSize(300, 200) << true << true;
+    QTest::newRow("small")                            << QSize(300, 200) << true << true;
+    // clang-format on
 }
 
 void WindowTest::scrollBars() {
@@ -822,9 +797,11 @@ void WindowTest::wheelScrollsTheForm() {
 
 void WindowTest::focusScrollsControlIntoView_data() {
     QTest::addColumn<QString>("how");
+    // clang-format off
     QTest::newRow("program") << "program";
-    QTest::newRow("Tab") << "tab";
-    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Tab")     << "tab";
+    QTest::newRow("mouse")   << "mouse";
+    // clang-format on
 }
 
 void WindowTest::focusScrollsControlIntoView() {
@@ -870,22 +847,18 @@ void WindowTest::accessibility() {
     // And reads the error box: caption and message are names of the box and of one of its parts.
     Form1->Edit1->setText(QStringLiteral("z"));
     QStringList read;
-    closingErrorBoxes([&] {
-        DuringRun reader([] { return QApplication::activeModalWidget() != nullptr; },
-                         [&] {
-                             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
-                                 QApplication::activeModalWidget());
-                             read << box->text(QAccessible::Name);
-                             // Less the marks that isolate the user's text, which a reader
-                             // does not speak (Unicode's default-ignorable format characters).
-                             for (int i = 0; i < box->childCount(); ++i)
-                                 read << box->child(i)
-                                             ->text(QAccessible::Name)
-                                             .remove(QChar(0x2068))
-                                             .remove(QChar(0x2069));
-                         });
-        clickButton();
-    });
+    closingErrorBoxes([this] { clickButton(); },
+                      [&](QMessageBox* shown) {
+                          QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
+                          read << box->text(QAccessible::Name);
+                          // Less the marks that isolate the user's text, which a reader does not
+                          // speak (Unicode's default-ignorable format characters).
+                          for (int i = 0; i < box->childCount(); ++i)
+                              read << box->child(i)
+                                          ->text(QAccessible::Name)
+                                          .remove(QChar(0x2068))
+                                          .remove(QChar(0x2069));
+                      });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
              qPrintable(read.join(u'|')));
@@ -961,12 +934,6 @@ void WindowTest::closingDuringARunEndsAfterTheRun() {
     Application->Run();
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+FORM1_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"
