@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/application_title.h"
+#include "platform/due_paint.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
 #include "platform/x11_window.h"
@@ -44,6 +45,9 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
+    // Any event loop (ours, a modal box's) paints what is due before it waits.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &DuePaint::paintAll);
     // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
     icon.setAutoDetectImageFormat(false);
@@ -72,8 +76,12 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int pass = 0; pass < max_passes && dispatcher->processEvents(QEventLoop::AllEvents);
-         ++pass) {
+    for (int pass = 0; pass < max_passes; ++pass) {
+        // What is due is painted first, and again after a pass that may have set more (a nested
+        // run's last caption).
+        DuePaint::paintAll();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
     }
 }
 

@@ -1,8 +1,39 @@
 #include "platform/label.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QtMath>
+
+namespace {
+
+// The caption's one line, as wide as it needs: what adjustSize gives a QLabel.
+QTextLine lay_out(QTextLayout& layout, const QString& text, const QFont& font) {
+    layout.setText(text);
+    layout.setFont(font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(QWIDGETSIZE_MAX);
+    layout.endLayout();
+    return line;
+}
+
+QSize rounded_up(const QTextLine& line) {
+    return QSize(qCeil(line.naturalTextWidth()), qCeil(line.height()));
+}
+
+// The first character where `now` differs from `before`, or 0 when their lengths differ.
+qsizetype first_change(const QString& before, const QString& now) {
+    if (before.size() != now.size())
+        return 0;
+    qsizetype i = 0;
+    while (i < now.size() && before[i] == now[i])
+        ++i;
+    return i;
+}
+
+} // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     // Opaque, so that a new caption repaints the label alone and not the form beneath it.
@@ -11,32 +42,118 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::setCaption(const QString& caption) {
+    if (caption == text())
+        return;
+    // QLabel::setText would ask Qt to repaint the label through the whole window's repaint; the
+    // label paints itself instead (paintDue).
+    const bool updates = !testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled);
     setText(caption);
+    setAttribute(Qt::WA_UpdatesDisabled, !updates);
     fit();
+    if (updates && isVisible())
+        schedule();
 }
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        digitsBuilt_ = false;
+        digits_.clear();
+        painted_.clear();
+        layout_.setText(QString());
         fit();
+    }
 }
 
 // Draws what QLabel would: the one line of the caption at the top left, in the text colour.
 void TLabel::paintEvent(QPaintEvent*) {
-    if (layout_.text() != text()) // set through QLabel, not setCaption
-        fit();
+    if (layout_.text() != text())
+        layOut();
     QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    layout_.draw(&painter, QPointF(0, 0));
+    paintCaption(painter);
+    // Into the backing store, or some other device (a grab): whichever, the next paint of
+    // its own repaints the whole label.
+    painted_.clear();
 }
 
-// The caption's line rounded up in both directions: what adjustSize gives a QLabel.
+void TLabel::paintCaption(QPainter& painter) const {
+    painter.setPen(palette().color(foregroundRole()));
+    for (const QGlyphRun& run : glyphs_)
+        painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+// Straight into the window's backing store, the label's own background first (as Qt fills it for
+// an opaque label), then only the pixels that changed flushed to the screen. Where that cannot be
+// done (the window is not on the screen, say), Qt repaints it the usual way once it can.
+void TLabel::paintDue() {
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (!isVisible() || !store || !handle || !handle->isExposed() || store->size() != top->size()) {
+        update();
+        return;
+    }
+    const QPoint offset = mapTo(top, QPoint());
+    const QRect whole(offset, size());
+    QRegion area = visibleRegion().translated(offset);
+    if (area.isEmpty())
+        return;
+    // A new number whose digits are known repaints from its first changed digit on, on a fresh
+    // background, unclipped where no ink can stray: clipping costs the painter more than all
+    // else.
+    const QString caption = text();
+    const qsizetype from = first_change(painted_, caption);
+    DigitGlyphs::Repaint part;
+    const bool fromDigits = from > 0 && digits_.valid() && DigitGlyphs::isDigits(caption);
+    if (fromDigits) {
+        part = digits_.repaint(caption, from, width());
+        area &= whole.adjusted(part.left, 0, 0, 0);
+    }
+    store->beginPaint(area);
+    {
+        QPainter painter(store->paintDevice());
+        if (!fromDigits || part.clip)
+            painter.setClipRegion(area);
+        painter.translate(offset);
+        painter.fillRect(rect().adjusted(part.left, 0, 0, 0), palette().brush(backgroundRole()));
+        if (fromDigits) {
+            painter.setPen(palette().color(foregroundRole()));
+            painter.drawGlyphRun(QPointF(0, 0), part.glyphs);
+        } else {
+            paintCaption(painter);
+        }
+    }
+    store->endPaint();
+    store->flush(area, handle);
+    painted_ = caption;
+}
+
+// Lays the caption out for painting; returns its size, rounded up.
+QSize TLabel::layOut() {
+    const QTextLine line = lay_out(layout_, text(), font());
+    glyphs_ = layout_.glyphRuns();
+    return rounded_up(line);
+}
+
+// A fixed size, so that a new caption of the same size asks no layout of the form.
 void TLabel::fit() {
-    layout_.setText(text());
-    layout_.setFont(font());
-    layout_.beginLayout();
-    QTextLine line = layout_.createLine();
-    line.setLineWidth(QWIDGETSIZE_MAX);
-    layout_.endLayout();
-    resize(qCeil(line.naturalTextWidth()), qCeil(line.height()));
+    const QString caption = text();
+    const bool digits = DigitGlyphs::isDigits(caption);
+    if (digits && !digitsBuilt_) {
+        digitsBuilt_ = true;
+        digits_.build(font(), layout_.textOption());
+    }
+    QSize fitted;
+    if (digits && digits_.valid()) {
+        layout_.setText(QString()); // laid out again only for a paint by Qt
+        glyphs_ = {digits_.run(caption)};
+        fitted = digits_.size(caption);
+    } else {
+        fitted = layOut();
+    }
+    if (fitted == size())
+        return;
+    painted_.clear();
+    setFixedSize(fitted);
 }

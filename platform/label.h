@@ -1,17 +1,25 @@
 // A text label that sizes itself to its caption and takes no focus.
 #pragma once
 
+#include "platform/digit_glyphs.h"
+#include "platform/due_paint.h"
+
+#include <QGlyphRun>
 #include <QLabel>
+#include <QList>
 #include <QTextLayout>
 
-class TLabel : public QLabel {
+class QBackingStore;
+
+class TLabel : public QLabel, private DuePaint {
     Q_OBJECT
     Q_PROPERTY(QString caption READ text WRITE setCaption)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    // Shows `caption` and fits the label to it.
+    // Shows `caption` and fits the label to it. A run sets it after every candidate: the new
+    // caption is painted at the next yield (see DuePaint), by the label alone.
     void setCaption(const QString& caption);
 
 protected:
@@ -19,9 +27,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintDue() override;
+    void paintCaption(QPainter& painter) const;
+    QSize layOut();
     void fit();
 
-    // A run sets the caption after every candidate. Laid out once here, it gives both the size
-    // and the paint, where QLabel would shape the text twice (sizeHint, then paintEvent).
+    // Laid out once here, the caption gives both the size and the glyphs to paint, where QLabel
+    // would shape the text twice (sizeHint, then paintEvent).
     QTextLayout layout_;
+    QList<QGlyphRun> glyphs_;
+    // A run's captions are numbers: put together from digits shaped once.
+    DigitGlyphs digits_;
+    bool digitsBuilt_ = false;
+    // What the window's backing store shows of the label, or empty when that is not known: a new
+    // number repaints only the digits that changed.
+    QString painted_;
 };

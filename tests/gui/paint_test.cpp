@@ -51,6 +51,10 @@ void PaintTest::captionReachesScreenAtNextYield_data() {
     QTest::newRow("shrinks, the old digits must go") << "10000" << "9";
     QTest::newRow("same width")                      << "1234" << "5678";
     QTest::newRow("back to the stored caption")      << "8128" << "Label1";
+    // A run's next number repaints only from its first changed digit on.
+    QTest::newRow("next number, last digit")         << "8127" << "8128";
+    QTest::newRow("next number, carried")            << "1299" << "1300";
+    QTest::newRow("next number, one and seven")      << "171" << "177";
     // clang-format on
 }
 
@@ -64,9 +68,11 @@ void PaintTest::captionReachesScreenAtNextYield() {
     label->setCaption(after);
     area = (area | label->geometry()).adjusted(-2, -2, 2, 2);
     const QImage old = onScreen(area);
-    QCOMPARE_NE(old, drawn(area)); // else this row could not fail
     Application->ProcessMessages();
-    QCOMPARE(onScreen(area), drawn(area));
+    // Drawn afresh only now: a grab paints the label too, which must not help the yield's paint.
+    const QImage now = drawn(area);
+    QCOMPARE_NE(old, now); // else this row could not fail
+    QCOMPARE(onScreen(area), now);
 }
 
 void PaintTest::drawsCaptionAsQLabel_data() {
