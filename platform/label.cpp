@@ -110,6 +110,8 @@ void TLabel::paintDue() {
         part = digits_.repaint(caption, from, width());
         area &= whole.adjusted(part.left, 0, 0, 0);
     }
+    if (!fromDigits && layout_.text() != caption)
+        layOut();
     store->beginPaint(area);
     {
         QPainter painter(store->paintDevice());
@@ -146,8 +148,8 @@ void TLabel::fit() {
     }
     QSize fitted;
     if (digits && digits_.valid()) {
-        layout_.setText(QString()); // laid out again only for a paint by Qt
-        glyphs_ = {digits_.run(caption)};
+        // Laid out only for a paint of the whole caption (by Qt, or after a change of size).
+        layout_.setText(QString());
         fitted = digits_.size(caption);
     } else {
         fitted = layOut();
