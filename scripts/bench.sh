@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds in release mode into build-bench and prints what the program costs, each figure beside
 # the yardstick it is measured against, in one run on one machine under one private Xvfb:
+#   - a whole run to 10000 and to 100000, typed and clicked in, against the straight port of the
+#     window (run_time, straight_port);
 #   - is_perfect against the plain `value % d` loop, and on every core against one (bench_search);
-#   - the window's cost per candidate against the naive loop (bench_window);
+#   - the window's cost per candidate against the naive loop and the xcb floor (bench_window);
 #   - the time from launch to the first painted window, and the peak memory after a run to 10000,
 #     against an empty QWidget (first_paint, bare_window).
 #   - the error box for a mebibyte of limit text: the time to show it against a short text, and
 #     the heap after 100 such boxes against after 10 (bench_error_box).
 #   - the heap after 30 pastes of a mebibyte into the limit box against after 1, and into the
 #     results list against after 2 (bench_paste).
-#   scripts/bench.sh            (about two minutes)
+#   scripts/bench.sh            (about five minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench # preset release
@@ -23,6 +25,7 @@ fi
 bench=$build/bench
 program=$build/ui/perfect
 starts=11 # launches of each program for the start-up time
+run_rounds=3 # whole runs of each program per limit (the straight port takes ~25 s to 100000)
 results=$(mktemp)
 export XDG_RUNTIME_DIR # Qt wants one; a private one keeps its complaint out of the output
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -56,6 +59,35 @@ measure_window() {
     taskset -c "$cores" "$bench/bench_window" 3000 7 | sed 's/^/window.apart./' >>"$results"
     taskset -c 0 "$bench/bench_window" 3000 7 | sed 's/^/window.together./' >>"$results"
     taskset -a -p -c "0-$cores" "$server" >/dev/null
+}
+
+# Milliseconds from the click on Button1 to the last paint of a run to $2, typed and clicked into
+# program $1 through the X server as a user would; run_time watches the window from outside.
+time_run() {
+    local started pid window
+    started=$("$bench/first_paint" --keep "$1")
+    pid=${started#* }
+    window=$(xdotool search --pid "$pid" --name '^Form1$' | head -1)
+    xdotool mousemove --window "$window" 236 234 click 1 type "$2" # Edit1
+    "$bench/run_time" "$window" "$pid" xdotool mousemove --window "$window" 237 260 click 1
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+# Whole runs to 10000 and to 100000: the program against the straight port, alternating, the
+# median of $run_rounds rounds each.
+measure_end_to_end() {
+    local limit ours port
+    for limit in 10000 100000; do
+        echo "end to end, $limit ..." >&2
+        ours=() port=()
+        for _ in $(seq "$run_rounds"); do
+            ours+=("$(time_run "$program" "$limit")")
+            port+=("$(time_run "$bench/straight_port" "$limit")")
+        done
+        record "run.ours_$limit" "$(printf '%s\n' "${ours[@]}" | median)"
+        record "run.port_$limit" "$(printf '%s\n' "${port[@]}" | median)"
+    done
 }
 
 # Milliseconds from launch to the first window painted all over, median of $starts launches,
@@ -160,6 +192,18 @@ window_rows() { # placement description
         "$(duration "$stock"e3)" "$(ratio "$window" "$stock")" "<= 0.33"
     row "  same, naive loop on this program's Qt set-up" "$(duration "$window"e3)" \
         "$(duration "$naive"e3)" "$(ratio "$window" "$naive")" ""
+    row "  same, against the xcb floor (one image written)" "$(duration "$window"e3)" \
+        "$(duration "$(figure "window.$1.floor_us")"e3)" \
+        "$(ratio "$window" "$(figure "window.$1.floor_us")")" "<= 2"
+}
+
+run_row() { # limit
+    local ours port
+    ours=$(figure "run.ours_$1")
+    port=$(figure "run.port_$1")
+    # Read the other way round, as the test's rows: how many times faster.
+    row "run to $1, click to last paint, vs straight port" "$(duration "$ours"e6)" \
+        "$(duration "$port"e6)" "$(ratio "$port" "$ours")" "${2-}"
 }
 
 print_table() {
@@ -170,7 +214,10 @@ print_table() {
     echo
     row "measure" "this program" "yardstick" "ratio" "goal"
     row "---" "---:" "---:" "---:" "---"
-    # The test's rows read plain / vector (a speed-up); the others program / yardstick.
+    # The whole runs' and the test's rows read yardstick / program (a speed-up); the others
+    # program / yardstick.
+    run_row 100000 ">= 15"
+    run_row 10000
     search_row IsPerfect /10000 "is_perfect(10^4) vs plain loop" 12
     search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
     search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
@@ -208,6 +255,7 @@ print_table() {
 
 load=$(cut -d' ' -f1 /proc/loadavg)
 measure_search
+measure_end_to_end
 measure_window
 measure_startup
 measure_memory
