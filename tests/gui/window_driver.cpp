@@ -1,5 +1,6 @@
 #include "window_driver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -95,12 +96,14 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
 
 DuringRun::DuringRun(std::function<bool()> ready, std::function<void()> action)
     : ready_(std::move(ready)), action_(std::move(action)) {
-    Form1->Label1->installEventFilter(this);
+    // Every pass of a yield's dispatcher wakes it; the look is taken in that yield's next pass.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] {
+        if (!done_)
+            QCoreApplication::postEvent(this, new QEvent(look));
+    });
 }
 
-bool DuringRun::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Paint && !done_)
-        QCoreApplication::postEvent(this, new QEvent(look));
+bool DuringRun::eventFilter(QObject*, QEvent*) {
     return false;
 }
 
@@ -109,7 +112,7 @@ bool DuringRun::event(QEvent* event) {
         return QObject::event(event);
     if (!done_ && ready_()) {
         done_ = true;
-        Form1->Label1->removeEventFilter(this);
+        QAbstractEventDispatcher::instance()->disconnect(this);
         action_();
     }
     return true;
