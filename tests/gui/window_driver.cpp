@@ -96,15 +96,14 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
 
 DuringRun::DuringRun(std::function<bool()> ready, std::function<void()> action)
     : ready_(std::move(ready)), action_(std::move(action)) {
-    // Every pass of a yield's dispatcher wakes it; the look is taken in that yield's next pass.
+    // A run's yield wakes the dispatcher after each new caption: one look per candidate, taken in
+    // that yield's next pass, so that a yield makes one pass more and not its most.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] {
-        if (!done_)
-            QCoreApplication::postEvent(this, new QEvent(look));
+        if (done_ || Form1->Label1->text() == progress_)
+            return;
+        progress_ = Form1->Label1->text();
+        QCoreApplication::postEvent(this, new QEvent(look));
     });
-}
-
-bool DuringRun::eventFilter(QObject*, QEvent*) {
-    return false;
 }
 
 bool DuringRun::event(QEvent* event) {

@@ -42,20 +42,20 @@ void clearForm1();
 QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
                                   const std::function<void(QMessageBox*)>& shown = {});
 
-// Calls `action` once, from inside the first of a run's yields at which `ready` holds. The yields
-// are seen where they repaint the progress label: each paint posts a look at `ready`, which the
-// same yield takes in its next pass.
+// Calls `action` once, from inside the first of a run's yields at which `ready` holds. A yield is
+// seen where it wakes the dispatcher with a new caption on the progress label: it posts a look at
+// `ready`, which the same yield takes in its next pass.
 class DuringRun : public QObject {
 public:
     DuringRun(std::function<bool()> ready, std::function<void()> action);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     std::function<bool()> ready_;
     std::function<void()> action_;
+    QString progress_; // the label's caption at the last look
     bool done_ = false;
 };
 
