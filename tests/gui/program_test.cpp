@@ -83,9 +83,8 @@ private slots:
     void argumentsAreIgnored();
     void environmentStillActs();
     void errorBoxIsNeverMinimised();
-    void sessionSaveLeavesTheProgramRunning_data();
-    void sessionSaveLeavesTheProgramRunning();
-    void sessionEndEndsTheProgramAfterTheRun();
+    void sessionRequestDuringARun_data();
+    void sessionRequestDuringARun();
 };
 
 void ProgramTest::noDisplay_data() {
@@ -262,20 +261,22 @@ void ProgramTest::closing() {
     QVERIFY(perfect.endsWithSuccess());
 }
 
-void ProgramTest::sessionSaveLeavesTheProgramRunning_data() {
-    QTest::addColumn<QString>("request");
-    QTest::addColumn<QString>("then");
+void ProgramTest::sessionRequestDuringARun_data() {
+    QTest::addColumn<QString>("then"); // sent after the save request, which asks for a shutdown
+    QTest::addColumn<bool>("ends");    // the session ends with it
     // clang-format off
-    QTest::newRow("checkpoint")        << "save both 0" << "complete";
-    QTest::newRow("logout, cancelled") << "save both 1" << "cancel";
+    QTest::newRow("checkpoint")               << "complete" << false;
+    QTest::newRow("logout, cancelled")        << "cancel"   << false;
+    QTest::newRow("logout that goes through") << "die"      << true;
     // clang-format on
 }
 
-// A save request that is no end of the session, asked during a run: the run goes on, and the
-// program is still there after it, answering.
-void ProgramTest::sessionSaveLeavesTheProgramRunning() {
-    QFETCH(QString, request);
+// A save request during a run that is no end of the session leaves the run going and the program
+// there after it, answering; a logout that goes through (Die) ends it as a close does: once the run
+// is over, with status 0.
+void ProgramTest::sessionRequestDuringARun() {
     QFETCH(QString, then);
+    QFETCH(bool, ends);
     SessionManager manager;
     QVERIFY(manager.listening());
     Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
@@ -284,10 +285,18 @@ void ProgramTest::sessionSaveLeavesTheProgramRunning() {
     const QByteArray idle = perfect.label();
     perfect.startRun(QStringLiteral("100000")); // some seconds
     QVERIFY(perfect.labelChangesFrom(idle));
-    manager.send(request);
+    manager.send(then == "complete" ? QStringLiteral("save both 0") : QStringLiteral("save both 1"));
     QVERIFY(manager.heard(QStringLiteral("saved")));
     manager.send(then);
     QVERIFY(perfect.labelChangesFrom(perfect.label()));
+    if (ends) {
+        QVERIFY(perfect.viewable());
+        QVERIFY(perfect.process().waitForFinished(60000));
+        QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(perfect.process().exitCode(), 0);
+        QVERIFY(manager.heard(QStringLiteral("closed")));
+        return;
+    }
     // The label shows six digits only once the run is over, painted by the event loop, which a
     // terminating program never turns again.
     const int fiveDigits = QFontMetrics(QFont(QStringLiteral("DejaVu Sans Condensed"), 8))
@@ -305,30 +314,7 @@ void ProgramTest::sessionSaveLeavesTheProgramRunning() {
     }),
              "the program ended after the run");
     perfect.close();
-    QVERIFY(perfect.process().waitForFinished(10000));
-    QCOMPARE(perfect.process().exitCode(), 0);
-}
-
-// A logout that goes through (Die) during a run ends the program as a close does: once the run
-// is over, with status 0.
-void ProgramTest::sessionEndEndsTheProgramAfterTheRun() {
-    SessionManager manager;
-    QVERIFY(manager.listening());
-    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
-    QVERIFY(perfect.found());
-    QVERIFY(manager.heard(QStringLiteral("registered")));
-    const QByteArray idle = perfect.label();
-    perfect.startRun(QStringLiteral("100000"));
-    QVERIFY(perfect.labelChangesFrom(idle));
-    manager.send(QStringLiteral("save both 1"));
-    QVERIFY(manager.heard(QStringLiteral("saved")));
-    manager.send(QStringLiteral("die"));
-    QVERIFY(perfect.labelChangesFrom(perfect.label()));
-    QVERIFY(perfect.viewable());
-    QVERIFY(perfect.process().waitForFinished(60000));
-    QCOMPARE(perfect.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(perfect.process().exitCode(), 0);
-    QVERIFY(manager.heard(QStringLiteral("closed")));
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 QTEST_MAIN(ProgramTest)
