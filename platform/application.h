@@ -12,7 +12,6 @@
 #include "platform/startup_guard.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include <exception>
 #include <memory>

@@ -9,8 +9,6 @@
 #include <QList>
 #include <QTextLayout>
 
-class QBackingStore;
-
 class TLabel : public QLabel, private DuePaint {
     Q_OBJECT
     Q_PROPERTY(QString caption READ text WRITE setCaption)
