@@ -45,6 +45,10 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
+    // A dialog's native window (the error box's, made to set its hints) must not make Qt give
+    // every control of its owner one too: the label paints straight into the form's window, which
+    // native controls would cover.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Any event loop (ours, a modal box's) paints what is due before it waits.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &DuePaint::paintAll);

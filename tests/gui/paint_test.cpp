@@ -4,10 +4,16 @@
 // flush put off until later, fails.
 #include "window_driver.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -25,6 +31,37 @@ QImage drawn(const QRect& area) {
     return Form1->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// What the X server shows of `area` when the thread next waits for events (each event loop paints
+// what is due before it waits), and what the form should show there then.
+struct AtWait {
+    QImage screen;
+    QImage drawn;
+};
+AtWait atNextWait(const QRect& area) {
+    AtWait seen;
+    QEventLoop loop;
+    const QMetaObject::Connection look = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (!seen.screen.isNull())
+                return;
+            seen.screen = onScreen(area);
+            seen.drawn = drawn(area);
+            loop.quit();
+        });
+    QTimer::singleShot(0, [] {}); // a wake-up, should nothing else come
+    loop.exec();
+    QObject::disconnect(look);
+    return seen;
+}
+
+void typeLimit(const QString& limit) {
+    Form1->Edit1->setText(limit);
+}
+
+void clickButton() {
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
 } // namespace
 
 class PaintTest : public QObject {
@@ -36,6 +73,8 @@ private slots:
     void captionReachesScreenAtNextYield();
     void drawsCaptionAsQLabel_data();
     void drawsCaptionAsQLabel();
+    void captionAfter_data();
+    void captionAfter();
 };
 
 void PaintTest::initTestCase() {
@@ -100,6 +139,45 @@ void PaintTest::drawsCaptionAsQLabel() {
         return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     QCOMPARE(drawn(label), drawn(&reference));
+}
+
+void PaintTest::captionAfter_data() {
+    QTest::addColumn<bool>("boxBefore");
+    QTest::addColumn<QString>("nestedLimit"); // typed and clicked at 100, if not empty
+    QTest::addColumn<int>("boxes");
+    // clang-format off
+    QTest::newRow("an error box")                << true  << QString()           << 1;
+    QTest::newRow("a box opened inside a yield") << false << QStringLiteral("12a") << 1;
+    QTest::newRow("a nested run")                << false << QStringLiteral("50")  << 0;
+    // clang-format on
+}
+
+// Whatever came before, the label's caption reaches the screen: after a run to 300 with one of
+// these before it or inside it, the screen shows 300 once the program waits.
+void PaintTest::captionAfter() {
+    QFETCH(bool, boxBefore);
+    QFETCH(QString, nestedLimit);
+    QFETCH(int, boxes);
+    clearForm1();
+    typeLimit(QStringLiteral("300"));
+    std::unique_ptr<DuringRun> nested;
+    if (!nestedLimit.isEmpty())
+        nested = std::make_unique<DuringRun>(
+            [] { return Form1->Label1->text() == QLatin1String("100"); },
+            [nestedLimit] {
+                typeLimit(nestedLimit);
+                clickButton();
+            });
+    const QList<ShownBox> shown = closingErrorBoxes([&] {
+        if (boxBefore)
+            Application->HandleEvent([] { throw std::runtime_error("a failure"); });
+        clickButton();
+    });
+    QCOMPARE(shown.size(), boxes);
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("300"));
+    const QRect area = Form1->Label1->geometry().adjusted(-2, -2, 2, 2);
+    const AtWait seen = atNextWait(area);
+    QCOMPARE(seen.screen, seen.drawn);
 }
 
 FORM1_TEST_MAIN(PaintTest)
