@@ -82,8 +82,8 @@ void TApplication::ProcessMessages() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int pass = 0; pass < max_passes; ++pass) {
         // What is due is painted first, and again after a pass that may have set more (a nested
-        // run's last caption).
-        DuePaint::paintAll();
+        // run's last caption) or let a new frame come.
+        DuePaint::paintDue();
         if (!dispatcher->processEvents(QEventLoop::AllEvents))
             break;
     }

@@ -8,7 +8,7 @@
 namespace {
 
 // The window's thread is the only one that paints.
-std::vector<DuePaint*>& due() {
+std::vector<DuePaint*>& waiting() {
     static std::vector<DuePaint*> widgets;
     return widgets;
 }
@@ -16,24 +16,44 @@ std::vector<DuePaint*>& due() {
 } // namespace
 
 DuePaint::~DuePaint() {
-    if (scheduled_)
-        std::erase(due(), this);
+    if (listed_)
+        std::erase(waiting(), this);
 }
 
 void DuePaint::schedule() {
-    if (std::exchange(scheduled_, true))
+    if (frameDue()) {
+        waiting_ = false; // a listed entry is dropped at the next look
+        paintNow();
         return;
-    due().push_back(this);
+    }
+    waiting_ = true;
+    if (!std::exchange(listed_, true))
+        waiting().push_back(this);
+}
+
+void DuePaint::paintDue() {
+    paint(true);
 }
 
 void DuePaint::paintAll() {
-    // A paint that asks for another waits for the next call. The list keeps its storage, so a
-    // yield allocates nothing.
-    std::vector<DuePaint*>& widgets = due();
+    paint(false);
+}
+
+void DuePaint::paint(bool onlyDue) {
+    // Paints only ever add to the list, at its end, and those wait for the next call. The list
+    // keeps its storage, so a yield allocates nothing.
+    std::vector<DuePaint*>& widgets = waiting();
     const auto count = std::ptrdiff_t(widgets.size());
+    std::ptrdiff_t kept = 0;
     for (std::ptrdiff_t i = 0; i < count; ++i) {
-        widgets[std::size_t(i)]->scheduled_ = false;
-        widgets[std::size_t(i)]->paintDue();
+        DuePaint* widget = widgets[std::size_t(i)];
+        if (widget->waiting_ && onlyDue && !widget->frameDue()) {
+            widgets[std::size_t(kept++)] = widget;
+            continue;
+        }
+        widget->listed_ = false;
+        if (std::exchange(widget->waiting_, false))
+            widget->paintNow();
     }
-    widgets.erase(widgets.begin(), widgets.begin() + count);
+    widgets.erase(widgets.begin() + kept, widgets.begin() + count);
 }

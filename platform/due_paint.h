@@ -1,9 +1,11 @@
-// A widget that repaints often paints itself when the thread next yields, straight into its
-// window's backing store, and sends only its own pixels to the screen: no update request posted
-// (and the dispatcher woken for it), no repaint of the window by Qt's repaint manager.
+// A widget that repaints often paints itself straight into its window's backing store and sends
+// only its own pixels to the screen: no update request posted (and the dispatcher woken for it),
+// no repaint of the window by Qt's repaint manager. It does so at most once per frame of its
+// window (see FramePacer): a change asks for a paint, which happens at once when the window can
+// take a frame, or else at the first yield that finds it can.
 //
-// The application paints what is due at every yield and before its thread waits for events, in
-// whichever event loop (the main one, a modal box's), so no paint is ever left undone.
+// Before its thread waits for events, in whichever event loop (the main one, a modal box's), the
+// application paints everything still waiting, so what is on the screen then is exact.
 #pragma once
 
 class DuePaint {
@@ -11,18 +13,25 @@ public:
     DuePaint(const DuePaint&) = delete;
     DuePaint& operator=(const DuePaint&) = delete;
 
-    // Paints every widget that asked for it since the last call, each once.
+    // At a yield: paints each waiting widget whose window can take a frame now; the rest wait.
+    static void paintDue();
+    // Before the thread waits: paints every waiting widget, each once.
     static void paintAll();
 
 protected:
     DuePaint() = default;
     ~DuePaint();
 
-    // Asks for paintDue() at the next paintAll().
+    // Asks for a paint: at once if the window can take a frame now, else when it can.
     void schedule();
 
 private:
-    virtual void paintDue() = 0;
+    // Whether the widget's window can take a new frame now.
+    virtual bool frameDue() const = 0;
+    virtual void paintNow() = 0;
 
-    bool scheduled_ = false;
+    static void paint(bool onlyDue);
+
+    bool waiting_ = false; // a paint is asked for
+    bool listed_ = false;  // in the list of widgets to look at
 };

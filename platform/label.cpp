@@ -45,13 +45,13 @@ void TLabel::setCaption(const QString& caption) {
     if (caption == text())
         return;
     // QLabel::setText would ask Qt to repaint the label through the whole window's repaint; the
-    // label paints itself instead (paintDue).
+    // label paints itself instead (paintNow).
     const bool updates = !testAttribute(Qt::WA_UpdatesDisabled);
     setAttribute(Qt::WA_UpdatesDisabled);
     setText(caption);
     setAttribute(Qt::WA_UpdatesDisabled, !updates);
     fit();
-    if (updates && isVisible())
+    if (updates)
         schedule();
 }
 
@@ -83,22 +83,38 @@ void TLabel::paintCaption(QPainter& painter) const {
         painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
+bool TLabel::frameDue() const {
+    const QWindow* handle = window()->windowHandle();
+    return !pacer_ || !handle || pacer_->parent() != handle || pacer_->frameDue();
+}
+
+// The caption as it now stands goes to the screen. A label that cannot be painted directly now (not
+// on the screen, say) is left to Qt, which repaints it the usual way once it can.
+void TLabel::paintNow() {
+    if (!paintDirect() && isVisible())
+        update();
+    QWindow* handle = window()->windowHandle();
+    if (!handle)
+        return;
+    if (!pacer_ || pacer_->parent() != handle)
+        pacer_ = &FramePacer::of(handle);
+    pacer_->presented();
+}
+
 // Straight into the window's backing store, the label's own background first (as Qt fills it for
 // an opaque label), then only the pixels that changed flushed to the screen. Where that cannot be
 // done (the window is not on the screen, say), Qt repaints it the usual way once it can.
-void TLabel::paintDue() {
+bool TLabel::paintDirect() {
     QWidget* top = window();
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!isVisible() || !store || !handle || !handle->isExposed() || store->size() != top->size()) {
-        update();
-        return;
-    }
+    if (!isVisible() || !store || !handle || !handle->isExposed() || store->size() != top->size())
+        return false;
     const QPoint offset = mapTo(top, QPoint());
     const QRect whole(offset, size());
     QRegion area = visibleRegion().translated(offset);
     if (area.isEmpty())
-        return;
+        return true;
     // A new number whose digits are known repaints from its first changed digit on, on a fresh
     // background, unclipped where no ink can stray: clipping costs the painter more than all
     // else.
@@ -129,6 +145,7 @@ void TLabel::paintDue() {
     store->endPaint();
     store->flush(area, handle);
     painted_ = caption;
+    return true;
 }
 
 // Lays the caption out for painting; returns its size, rounded up.

@@ -3,10 +3,12 @@
 
 #include "platform/digit_glyphs.h"
 #include "platform/due_paint.h"
+#include "platform/frame_pacer.h"
 
 #include <QGlyphRun>
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QTextLayout>
 
 class TLabel : public QLabel, private DuePaint {
@@ -16,8 +18,8 @@ class TLabel : public QLabel, private DuePaint {
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    // Shows `caption` and fits the label to it. A run sets it after every candidate: the new
-    // caption is painted at the next yield (see DuePaint), by the label alone.
+    // Shows `caption` and fits the label to it. A run sets it after every candidate: the label
+    // paints the new caption itself, at once or at most one frame later (see DuePaint).
     void setCaption(const QString& caption);
 
 protected:
@@ -25,7 +27,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintDue() override;
+    bool frameDue() const override;
+    void paintNow() override;
+    // Paints into the backing store and flushes; false where that cannot be done now.
+    bool paintDirect();
     void paintCaption(QPainter& painter) const;
     QSize layOut();
     void fit();
@@ -40,4 +45,6 @@ private:
     // What the window's backing store shows of the label, or empty when that is not known: a new
     // number repaints only the digits that changed.
     QString painted_;
+    // The frames of the window the label was last painted in.
+    QPointer<FramePacer> pacer_;
 };

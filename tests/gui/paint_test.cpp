@@ -1,8 +1,12 @@
-// What reaches the X server when the progress label changes, as a run changes it: the new caption
-// is on the screen once one yield has run, with nothing of the old one left over, and not before.
-// The screen is read back from the X server, so a paint that stays in Qt's backing store, or a
-// flush put off until later, fails.
+// What reaches the X server when the progress label changes, as a run changes it: a new caption is
+// sent at once when a frame is due and otherwise at the first yield a frame later, with nothing of
+// the old one left over, and nothing is sent in between; when the program waits, the screen shows
+// the caption exactly. The screen is read back from the X server, so a paint that stays in Qt's
+// backing store, or a flush put off until later, fails. The frames are counted on a clock of the
+// test's own, which moves only when the test says.
 #include "window_driver.h"
+
+#include "platform/frame_pacer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -16,6 +20,14 @@
 #include <stdexcept>
 
 namespace {
+
+FramePacer::Clock::time_point now{};
+
+// Moves the test's clock on by one refresh interval of the screen.
+void nextFrame() {
+    now += std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<qreal>(1.0 / Form1->screen()->refreshRate()));
+}
 
 // What the X server shows of `area` of the form (in the form's coordinates).
 QImage onScreen(const QRect& area) {
@@ -69,8 +81,11 @@ class PaintTest : public QObject {
 
 private slots:
     void initTestCase();
-    void captionReachesScreenAtNextYield_data();
-    void captionReachesScreenAtNextYield();
+    void init();
+    void cleanupTestCase();
+    void captionReachesScreenOncePerFrame_data();
+    void captionReachesScreenOncePerFrame();
+    void runSendsOneCaptionPerFrame();
     void drawsCaptionAsQLabel_data();
     void drawsCaptionAsQLabel();
     void captionAfter_data();
@@ -78,11 +93,22 @@ private slots:
 };
 
 void PaintTest::initTestCase() {
+    FramePacer::setClock([] { return now; });
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
-void PaintTest::captionReachesScreenAtNextYield_data() {
+void PaintTest::init() {
+    // Whatever waits goes to the screen now.
+    nextFrame();
+    Application->ProcessMessages();
+}
+
+void PaintTest::cleanupTestCase() {
+    FramePacer::setClock({});
+}
+
+void PaintTest::captionReachesScreenOncePerFrame_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     // clang-format off
@@ -97,21 +123,55 @@ void PaintTest::captionReachesScreenAtNextYield_data() {
     // clang-format on
 }
 
-void PaintTest::captionReachesScreenAtNextYield() {
+void PaintTest::captionReachesScreenOncePerFrame() {
     QFETCH(QString, before);
     QFETCH(QString, after);
     TLabel* label = Form1->Label1;
     label->setCaption(before);
-    Application->ProcessMessages();
     QRect area = label->geometry();
+    // A frame was due: the label itself was sent at once (what lay beyond a wider caption before
+    // is Qt's to repaint, at its next pass).
+    QCOMPARE(onScreen(area), drawn(area));
+    Application->ProcessMessages();
     label->setCaption(after);
+    const bool resized = label->geometry() != area;
     area = (area | label->geometry()).adjusted(-2, -2, 2, 2);
-    const QImage old = onScreen(area);
+    Application->ProcessMessages();
+    const QImage within = onScreen(area);
+    nextFrame();
     Application->ProcessMessages();
     // Drawn afresh only now: a grab paints the label too, which must not help the yield's paint.
     const QImage now = drawn(area);
-    QCOMPARE_NE(old, now); // else this row could not fail
+    // Qt repaints a label whose size changed at its own next pass, whatever the frame.
+    if (!resized)
+        QCOMPARE_NE(within, now);
     QCOMPARE(onScreen(area), now);
+}
+
+// In a run, the caption goes to the screen once per frame, as it stands when the frame is due: with
+// the clock held, the screen keeps what it showed at 120 until 150, where a frame is let through,
+// and then shows 150 until the next. (Qt repaints the label itself when it grows, at 10 and 100.)
+void PaintTest::runSendsOneCaptionPerFrame() {
+    clearForm1();
+    const QRect area = QRect(Form1->Label1->pos(), QSize(40, 13)).adjusted(-2, -2, 2, 2);
+    QImage at120;
+    QImage at150;
+    QImage at152;
+    typeLimit(QStringLiteral("300"));
+    const auto caption = [](const char* text) {
+        return [text] { return Form1->Label1->text() == QLatin1String(text); };
+    };
+    DuringRun held(caption("120"), [&] { at120 = onScreen(area); });
+    DuringRun frame(caption("150"), [&] {
+        at150 = onScreen(area);
+        nextFrame();
+    });
+    DuringRun later(caption("152"), [&] { at152 = onScreen(area); });
+    clickButton();
+    QCOMPARE(Form1->Label1->text(), QStringLiteral("300"));
+    QCOMPARE(at150, at120);
+    Form1->Label1->setCaption(QStringLiteral("150"));
+    QCOMPARE(at152, atNextWait(area).screen);
 }
 
 void PaintTest::drawsCaptionAsQLabel_data() {

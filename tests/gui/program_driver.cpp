@@ -256,6 +256,12 @@ void Program::startRun(const QString& limit) {
     click(button1);
 }
 
+void Program::startRunByKeys(const QString& limit, const QStringList& keys) {
+    click(edit1);
+    type(limit);
+    xdotool(QStringList{"key", "--delay", "0", "shift+Tab", "Return"} + keys);
+}
+
 // Read directly: `import` grabs the whole server meanwhile, and stalls it for good when the
 // window goes away under it.
 QByteArray Program::label() const {

@@ -80,6 +80,8 @@ public:
     // it, one after the other. False if an answer did not come within 10 seconds.
     bool closeRequestHandled();
     void startRun(const QString& limit);
+    // Types `limit`, then moves to the button and presses Enter, with `keys` in the same go.
+    void startRunByKeys(const QString& limit, const QStringList& keys);
     // Answers an error box with Return, once the box has the keyboard.
     void answer(const QString& box);
     // Waits for the program to end by itself, normally and with status 0.

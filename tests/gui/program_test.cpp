@@ -217,14 +217,16 @@ void ProgramTest::closing_data() {
     QTest::addColumn<QStringList>("keys"); // pressed right after, before the close request
     QTest::addColumn<bool>("box");         // an error box is up at the request
     QTest::addColumn<int>("lines");        // of results, at least, that the run lists after it
-    // Enter on the button (focused by the click) nests a second run in the first at once, while
-    // the first is still short of 8128; Tab, a letter and Shift+Tab make that one fail instead.
+    // A run with keys is started from the keyboard (Shift+Tab from the limit box to the button,
+    // Enter), the keys sent with it in one go, so that they reach the run's first yields whatever
+    // the machine's load: Enter on the button nests a second run in the first while that is still
+    // short of 8128; Tab, a letter and Shift+Tab make that one fail instead.
     // clang-format off
-    QTest::newRow("idle: ends at once")            << ""      << QStringList{}                                      << false << 0;
-    QTest::newRow("during a run: ends after it")   << "30000" << QStringList{}                                      << false << 4;
-    QTest::newRow("nested runs, closed thrice")    << "30000" << QStringList{"Return", "alt+F4", "alt+F4"}          << false << 5;
-    QTest::newRow("error box while idle")          << "x"     << QStringList{}                                      << true  << 0;
-    QTest::newRow("error box from a nested run")   << "30000" << QStringList{"Tab", "x", "shift+Tab", "Return"}      << true  << 1;
+    QTest::newRow("idle: ends at once")            << ""       << QStringList{}                                 << false << 0;
+    QTest::newRow("during a run: ends after it")   << "100000" << QStringList{}                                 << false << 4;
+    QTest::newRow("nested runs, closed thrice")    << "100000" << QStringList{"Return", "alt+F4", "alt+F4"}     << false << 5;
+    QTest::newRow("error box while idle")          << "x"      << QStringList{}                                 << true  << 0;
+    QTest::newRow("error box from a nested run")   << "100000" << QStringList{"Tab", "x", "shift+Tab", "Return"} << true  << 1;
     // clang-format on
 }
 
@@ -238,10 +240,10 @@ void ProgramTest::closing() {
     QFETCH(int, lines);
     Program perfect;
     QVERIFY(perfect.found());
-    if (!limit.isEmpty())
+    if (keys.isEmpty() && !limit.isEmpty())
         perfect.startRun(limit);
     if (!keys.isEmpty())
-        xdotool(QStringList{"key", "--delay", "0"} + keys);
+        perfect.startRunByKeys(limit, keys);
     const QString shown = box ? perfect.findOtherWindow() : QString();
     QCOMPARE(!shown.isEmpty(), box);
     // Busy, the program must be there to answer after the request; idle, it may end at once.
@@ -254,7 +256,7 @@ void ProgramTest::closing() {
         perfect.answer(shown);
     if (lines > 0) {
         QVERIFY(perfect.runGoesOn());
-        // Both runs to 30000 first, in the sanitizer build on a busy machine some tens of seconds.
+        // Both runs to 100000 first, in the sanitizer build on a busy machine some tens of seconds.
         QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }, 60000),
                  "the runs did not go on after the close request");
     }
@@ -285,7 +287,8 @@ void ProgramTest::sessionRequestDuringARun() {
     const QByteArray idle = perfect.label();
     perfect.startRun(QStringLiteral("100000")); // some seconds
     QVERIFY(perfect.labelChangesFrom(idle));
-    manager.send(then == "complete" ? QStringLiteral("save both 0") : QStringLiteral("save both 1"));
+    manager.send(then == "complete" ? QStringLiteral("save both 0")
+                                    : QStringLiteral("save both 1"));
     QVERIFY(manager.heard(QStringLiteral("saved")));
     manager.send(then);
     QVERIFY(perfect.labelChangesFrom(perfect.label()));
