@@ -1,5 +1,7 @@
 #include "platform/label.h"
 
+#include "platform/held_name_changes.h"
+
 #include <QBackingStore>
 #include <QEvent>
 #include <QPainter>
@@ -39,6 +41,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     // Opaque, so that a new caption repaints the label alone and not the form beneath it.
     setAutoFillBackground(true);
     layout_.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignTop));
+    held_name_changes::hold(this);
 }
 
 void TLabel::setCaption(const QString& caption) {
@@ -88,11 +91,13 @@ bool TLabel::frameDue() const {
     return !pacer_ || !handle || pacer_->parent() != handle || pacer_->frameDue();
 }
 
-// The caption as it now stands goes to the screen. A label that cannot be painted directly now (not
-// on the screen, say) is left to Qt, which repaints it the usual way once it can.
+// The caption as it now stands goes to the screen, and the notice that it changed to assistive
+// technology. A label that cannot be painted directly now (not on the screen, say) is left to Qt,
+// which repaints it the usual way once it can.
 void TLabel::paintNow() {
     if (!paintDirect() && isVisible())
         update();
+    held_name_changes::release(this);
     QWindow* handle = window()->windowHandle();
     if (!handle)
         return;

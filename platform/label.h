@@ -19,7 +19,8 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     // Shows `caption` and fits the label to it. A run sets it after every candidate: the label
-    // paints the new caption itself, at once or at most one frame later (see DuePaint).
+    // paints the new caption itself, at once or at most one frame later (see DuePaint), and
+    // assistive technology hears of the change as often.
     void setCaption(const QString& caption);
 
 protected:
