@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench # preset release
 
-if [ "${1-}" != --measure ]; then
+if [ "${1-}" != --measure ] && [ "${1-}" != --accessibility ]; then
     scripts/deps.sh
     scripts/build.sh release
     exec scripts/with-xvfb.sh "$0" --measure
@@ -88,6 +88,44 @@ measure_end_to_end() {
         record "run.ours_$limit" "$(printf '%s\n' "${ours[@]}" | median)"
         record "run.port_$limit" "$(printf '%s\n' "${port[@]}" | median)"
     done
+}
+
+# Whole runs timed inside the process (bench_run), under X and under a headless Weston: the
+# program to 100000 on both, and the program against the straight port to 10000 on Wayland, where
+# the port takes milliseconds a candidate. The median of $run_rounds runs each.
+measure_wayland() {
+    local runs=()
+    echo "runs under X and Wayland ..." >&2
+    record wayland.x_ours_100000 "$("$bench/bench_run" program 100000 "$run_rounds" | median)"
+    record wayland.ours_100000 "$(scripts/with-weston.sh "$bench/bench_run" program 100000 \
+        "$run_rounds" | median)"
+    record wayland.ours_10000 "$(scripts/with-weston.sh "$bench/bench_run" program 10000 \
+        "$run_rounds" | median)"
+    record wayland.port_10000 "$(scripts/with-weston.sh "$bench/bench_run" port 10000 1 | median)"
+}
+
+# A run to 100000 typed and clicked in with the program's accessibility on, in a session bus of
+# its own with the accessibility bus: with no one listening, and with one listener for every
+# object event, as a screen reader is. Alternating, the median of $run_rounds rounds each.
+measure_accessibility() {
+    echo "runs with a listener on the accessibility bus ..." >&2
+    dbus-run-session -- "$0" --accessibility >>"$results"
+}
+
+accessibility_rounds() {
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    local quiet=() heard=() listener
+    for _ in $(seq "$run_rounds"); do
+        quiet+=("$(time_run "$program" 100000)")
+        coproc listening { exec "$bench/name_listener"; }
+        read -r _ <&"${listening[0]}" # "listening"
+        listener=$listening_PID
+        heard+=("$(time_run "$program" 100000)")
+        kill "$listener"
+        wait "$listener" 2>/dev/null || true
+    done
+    echo "a11y.quiet_100000 $(printf '%s\n' "${quiet[@]}" | median)"
+    echo "a11y.heard_100000 $(printf '%s\n' "${heard[@]}" | median)"
 }
 
 # Milliseconds from launch to the first window painted all over, median of $starts launches,
@@ -216,8 +254,20 @@ print_table() {
     row "---" "---:" "---:" "---:" "---"
     # The whole runs' and the test's rows read yardstick / program (a speed-up); the others
     # program / yardstick.
-    run_row 100000 ">= 15"
+    run_row 100000 ">= 25"
     run_row 10000
+    row "run to 100000 under Wayland vs under X (in process)" \
+        "$(duration "$(figure wayland.ours_100000)"e6)" \
+        "$(duration "$(figure wayland.x_ours_100000)"e6)" \
+        "$(ratio "$(figure wayland.ours_100000)" "$(figure wayland.x_ours_100000)")" "<= 1.5"
+    row "run to 10000 under Wayland vs straight port there" \
+        "$(duration "$(figure wayland.ours_10000)"e6)" \
+        "$(duration "$(figure wayland.port_10000)"e6)" \
+        "$(ratio "$(figure wayland.port_10000)" "$(figure wayland.ours_10000)")" ">= 20"
+    row "run to 100000 with a screen reader's listener vs none" \
+        "$(duration "$(figure a11y.heard_100000)"e6)" \
+        "$(duration "$(figure a11y.quiet_100000)"e6)" \
+        "$(ratio "$(figure a11y.heard_100000)" "$(figure a11y.quiet_100000)")" "<= 1.2"
     search_row IsPerfect /10000 "is_perfect(10^4) vs plain loop" 12
     search_row IsPerfect /1000000 "is_perfect(10^6) vs plain loop" 12
     search_row IsPerfect /2147483647 "is_perfect(2^31-1) vs plain loop" 12
@@ -253,9 +303,16 @@ print_table() {
         "$(ratio "$(figure paste.memo_heap_30_kib)" "$(figure paste.memo_heap_2_kib)")" "1.00"
 }
 
+if [ "${1-}" = --accessibility ]; then
+    accessibility_rounds
+    exit 0
+fi
+
 load=$(cut -d' ' -f1 /proc/loadavg)
 measure_search
 measure_end_to_end
+measure_wayland
+measure_accessibility
 measure_window
 measure_startup
 measure_memory
