@@ -49,9 +49,14 @@ TApplication::TApplication(int& argc, char** argv)
     // every control of its owner one too: the label paints straight into the form's window, which
     // native controls would cover.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    // Any event loop (ours, a modal box's) paints what is due before it waits.
+    // Any event loop (ours, a modal box's) paints what is due before it waits. Qt's Wayland
+    // plugin sends what it has queued for the compositor before that, at the same signal, so a
+    // paint then wakes the loop at once, for the plugin to send it too.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &DuePaint::paintAll);
+            [] {
+                if (DuePaint::paintAll())
+                    QAbstractEventDispatcher::instance()->wakeUp();
+            });
     // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
     icon.setAutoDetectImageFormat(false);

@@ -35,16 +35,17 @@ void DuePaint::paintDue() {
     paint(true);
 }
 
-void DuePaint::paintAll() {
-    paint(false);
+bool DuePaint::paintAll() {
+    return paint(false);
 }
 
-void DuePaint::paint(bool onlyDue) {
+bool DuePaint::paint(bool onlyDue) {
     // Paints only ever add to the list, at its end, and those wait for the next call. The list
     // keeps its storage, so a yield allocates nothing.
     std::vector<DuePaint*>& widgets = waiting();
     const auto count = std::ptrdiff_t(widgets.size());
     std::ptrdiff_t kept = 0;
+    bool painted = false;
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         DuePaint* widget = widgets[std::size_t(i)];
         if (widget->waiting_ && onlyDue && !widget->frameDue()) {
@@ -52,8 +53,11 @@ void DuePaint::paint(bool onlyDue) {
             continue;
         }
         widget->listed_ = false;
-        if (std::exchange(widget->waiting_, false))
+        if (std::exchange(widget->waiting_, false)) {
             widget->paintNow();
+            painted = true;
+        }
     }
     widgets.erase(widgets.begin() + kept, widgets.begin() + count);
+    return painted;
 }

@@ -15,8 +15,8 @@ public:
 
     // At a yield: paints each waiting widget whose window can take a frame now; the rest wait.
     static void paintDue();
-    // Before the thread waits: paints every waiting widget, each once.
-    static void paintAll();
+    // Before the thread waits: paints every waiting widget, each once. Whether there was one.
+    static bool paintAll();
 
 protected:
     DuePaint() = default;
@@ -30,7 +30,7 @@ private:
     virtual bool frameDue() const = 0;
     virtual void paintNow() = 0;
 
-    static void paint(bool onlyDue);
+    static bool paint(bool onlyDue);
 
     bool waiting_ = false; // a paint is asked for
     bool listed_ = false;  // in the list of widgets to look at

@@ -23,8 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --debug opens Weston's debug protocol, through which weston-debug shows its scene graph.
+# --debug opens Weston's debug protocol, through which weston-debug shows its scene graph and
+# weston-screenshooter takes a screenshot; --use-pixman gives that something to show (the
+# headless back end draws nothing otherwise).
 weston --backend=headless-backend.so --socket=wayland-test --no-config --idle-time=0 --debug \
+  --use-pixman \
   >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
 weston_pid=$!
 # The socket is there once Weston listens; clients that connect then are served.

@@ -7,7 +7,11 @@
 //   with-weston.sh wayland_test "closing:box up, title bar"   (one row a process: closing ends it)
 #include "window_driver.h"
 
+#include <QDir>
+#include <QImage>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -29,6 +33,30 @@ int progress() {
 
 void click() {
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
+// What the compositor shows, through Weston's screenshooter (its debug protocol, with a renderer
+// that draws: with-weston.sh starts it so).
+QImage compositorScreen() {
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+        return {};
+    const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")});
+    return shots.isEmpty()
+               ? QImage()
+               : QImage(dir.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether `part` stands somewhere in `whole`, pixel for pixel.
+bool contains(const QImage& whole, const QImage& part) {
+    for (int y = 0; y + part.height() <= whole.height(); ++y)
+        for (int x = 0; x + part.width() <= whole.width(); ++x)
+            if (whole.copy(x, y, part.width(), part.height()) == part)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -59,6 +87,9 @@ void WaylandTest::run() {
     click();
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n496\n"));
     QCOMPARE(Form1->Label1->text(), QStringLiteral("500"));
+    // The last caption reaches the compositor once the program waits.
+    const QImage label = Form1->Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(QTest::qWaitFor([&] { return contains(compositorScreen(), label); }, 10000));
 }
 
 void WaylandTest::invalidLimit() {
