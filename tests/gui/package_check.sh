@@ -33,6 +33,9 @@ cmake -P "$work/check.cmake"
 # Computed from the libraries the program links: Qt's widgets among them.
 depends=$(dpkg-deb -f "$package" Depends)
 grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
+# The program uses public Qt only, so the package installs beside any Qt 6 of the same ABI, not
+# only the release it was built with.
+if grep -q 'qt6-base-abi' <<<"$depends"; then fail "Depends ties the package to one Qt release: $depends"; fi
 for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$package" "$field")" ] || fail "no $field"
 done
