@@ -55,8 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Expose || shownMs_ >= 0)
             return false;
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || watched != box->windowHandle() || !box->windowHandle()->isExposed())
+        QMessageBox* box = boxShownIn(watched);
+        if (!box || !box->windowHandle()->isExposed())
             return false;
         shownMs_ = double(clock_.nsecsElapsed()) / 1e6;
         QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
@@ -64,6 +64,14 @@ protected:
     }
 
 private:
+    static QMessageBox* boxShownIn(const QObject* window) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box && box->windowHandle() == window)
+                return box;
+        return nullptr;
+    }
+
     QElapsedTimer clock_;
     double shownMs_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "platform/due_paint.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
+#include "platform/window_modal.h"
 #include "platform/x11_window.h"
 
 #include <QAbstractEventDispatcher>
@@ -117,7 +118,7 @@ void TApplication::ShowException(const std::exception& error) {
         if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
             window->showNormal();
     });
-    box.exec();
+    exec_window_modal(box);
 }
 
 // A quit request, ours or the platform's, only sets the flag: whoever took it from the queue (the

@@ -7,7 +7,6 @@
 //   Application->Run();
 #pragma once
 
-#include "platform/blocked_close_filter.h"
 #include "platform/form.h"
 #include "platform/startup_guard.h"
 
@@ -51,8 +50,8 @@ public:
     const QString& Title() const { return title_; }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // The modal error box: stop icon, one OK button, the title as caption, the message with its
-    // full stop.
+    // The error box, modal to the main form: stop icon, one OK button, the title as caption, the
+    // message with its full stop.
     void ShowException(const std::exception& error);
 
     // Calls an event handler. An exception that escapes it is shown here and never reaches Qt,
@@ -76,7 +75,6 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;
     bool terminated_ = false;
-    BlockedCloseFilter blockedClose_;
 };
 
 // The one application object, set while it exists.

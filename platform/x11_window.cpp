@@ -22,11 +22,15 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     return found;
 }
 
-void clear(xcb_window_t id) {
+xcb_connection_t* x11_connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    return x11 ? x11->connection() : nullptr;
+}
+
+void clear(xcb_window_t id) {
+    xcb_connection_t* connection = x11_connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),
                         atom(connection, "UTF8_STRING"), 8, 0, nullptr);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -39,10 +43,9 @@ void clear(xcb_window_t id) {
 
 bool window_manager_offers_minimise(QWidget& window) {
 #if QT_CONFIG(xcb)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = x11_connection();
+    if (!connection)
         return false;
-    xcb_connection_t* connection = x11->connection();
     const xcb_atom_t minimise = atom(connection, "_NET_WM_ACTION_MINIMIZE");
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
@@ -65,6 +68,21 @@ bool window_manager_offers_minimise(QWidget& window) {
 void clear_window_name(QWidget& window) {
 #if QT_CONFIG(xcb)
     clear(xcb_window_t(window.winId())); // Qt names a window once, as it creates it
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void mark_modal(QWidget& window) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11_connection();
+    if (!connection)
+        return;
+    // Qt adds its own states to the property as it maps the window, and keeps what it finds.
+    const xcb_atom_t modal = atom(connection, "_NET_WM_STATE_MODAL");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()),
+                        atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &modal);
+    xcb_flush(connection);
 #else
     Q_UNUSED(window);
 #endif

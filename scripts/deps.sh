@@ -4,7 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev qt6-wayland
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+  # The program uses public Qt only. One window test makes the close request that Qt's Wayland
+  # title bar makes, which only Qt's platform interface (qpa/qwindowsysteminterface.h) can.
+  qt6-base-private-dev
   libgtest-dev libbenchmark-dev libhwy-dev
   clang libclang-rt-14-dev
   fonts-dejavu-extra

@@ -1,6 +1,7 @@
 // The theme's icons, made at build time from the 32x32 MAINICON: every pixel is the source's
 // colour averaged over the square that the pixel covers, so whole multiples of the source size
-// repeat its pixels exactly (no blur) and the smaller and in-between sizes stay sharp-edged.
+// repeat its pixels exactly (no blur) and the in-between sizes stay sharp-edged. The 16x16 one
+// is the icon drawn again for that size, pixel for pixel.
 #include <QImage>
 #include <QTest>
 
@@ -41,19 +42,22 @@ private slots:
 
 void IconsTest::sizes_data() {
     QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("sourcePath");
     QTest::addColumn<int>("tolerance"); // for rounding, in levels of 255
-    QTest::newRow("16, averaged") << 16 << 1;
-    QTest::newRow("32, as it is") << 32 << 0;
-    QTest::newRow("48, averaged") << 48 << 1;
-    QTest::newRow("64, nearest") << 64 << 0;
-    QTest::newRow("128, nearest") << 128 << 0;
-    QTest::newRow("256, nearest") << 256 << 0;
+    const QString mainIcon = QStringLiteral(PERFECT_MAINICON);
+    QTest::newRow("16, drawn for it") << 16 << QStringLiteral(PERFECT_SMALL_ICON) << 0;
+    QTest::newRow("32, as it is") << 32 << mainIcon << 0;
+    QTest::newRow("48, averaged") << 48 << mainIcon << 1;
+    QTest::newRow("64, nearest") << 64 << mainIcon << 0;
+    QTest::newRow("128, nearest") << 128 << mainIcon << 0;
+    QTest::newRow("256, nearest") << 256 << mainIcon << 0;
 }
 
 void IconsTest::sizes() {
     QFETCH(int, size);
+    QFETCH(QString, sourcePath);
     QFETCH(int, tolerance);
-    const QImage source(QStringLiteral(PERFECT_MAINICON));
+    const QImage source(sourcePath);
     QVERIFY(!source.isNull());
     QVERIFY(!source.hasAlphaChannel()); // else the average below would have to weigh alpha
     const QImage icon(

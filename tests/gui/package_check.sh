@@ -30,9 +30,32 @@ printf 'cmake_minimum_required(VERSION 3.25)\ninclude(%s/desktop_files.cmake)\nc
   "$here" "$work/root/usr" "$app_id" "$sizes" >"$work/check.cmake"
 cmake -P "$work/check.cmake"
 
+# The documents a distribution asks for: the licence, machine-readable, the same as the project's
+# and the metainfo's; the changelog, compressed, naming this version.
+doc=$work/root/usr/share/doc/perfect
+[ "$(head -n 1 "$doc/copyright")" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+  fail "copyright is not machine-readable"
+license=$(sed -n 's/^License: //p' "$doc/copyright" | sort -u)
+metainfo_license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
+  "$work/root/usr/share/metainfo/$app_id.metainfo.xml")
+[ "$license" = MIT ] && [ "$metainfo_license" = MIT ] ||
+  fail "licences: copyright '$license', metainfo '$metainfo_license'"
+# The licence's text, unfolded from the copyright file's last paragraph, is LICENSE's from its
+# grant on.
+awk '/^License: MIT$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \
+  "$doc/copyright" | sed 's/^ //; s/^\.$//' >"$work/license"
+sed -n '/^Permission/,$p' "$here/../../LICENSE" | diff -u - "$work/license" >&2 ||
+  fail "the copyright file's licence text differs from LICENSE"
+version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version) ||
+  fail "changelog.gz does not parse"
+[ "$version" = "$(dpkg-deb -f "$package" Version)" ] || fail "changelog names version $version"
+
 # Computed from the libraries the program links: Qt's widgets among them.
 depends=$(dpkg-deb -f "$package" Depends)
 grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
+# The program uses public Qt only, so the package installs beside any Qt 6 of the same ABI, not
+# only the release it was built with.
+if grep -q 'qt6-base-abi' <<<"$depends"; then fail "Depends ties the package to one Qt release: $depends"; fi
 for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$package" "$field")" ] || fail "no $field"
 done

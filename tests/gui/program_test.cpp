@@ -83,6 +83,7 @@ private slots:
     void argumentsAreIgnored();
     void environmentStillActs();
     void errorBoxIsNeverMinimised();
+    void errorBoxHoldsTheInput();
     void sessionRequestDuringARun_data();
     void sessionRequestDuringARun();
 };
@@ -210,6 +211,27 @@ void ProgramTest::errorBoxIsNeverMinimised() {
     perfect.close();
     QVERIFY(perfect.process().waitForFinished(10000));
     QCOMPARE(perfect.process().exitCode(), 0);
+}
+
+// While an error box is up the main window takes no input. A click on its button, through the X
+// server, starts nothing (no second box), and the keyboard stays with the box, where openbox gives
+// it to the window clicked: a Return, sent to whatever has the keyboard, answers the box.
+void ProgramTest::errorBoxHoldsTheInput() {
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    perfect.click(button1);
+    const auto focused = [] { return xdotool({"getwindowfocus"}).trimmed(); };
+    QVERIFY2(perfect.waitFor([&] { return focused() == box; }),
+             qPrintable(QStringLiteral("the keyboard went to %1, the box is %2, the window %3")
+                            .arg(focused(), box, perfect.window())));
+    perfect.key(QStringLiteral("Return"));
+    QVERIFY2(perfect.waitFor([&] { return perfect.otherWindow().isEmpty(); }),
+             "a box is still up after Return");
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 void ProgramTest::closing_data() {

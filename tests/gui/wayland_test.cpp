@@ -131,14 +131,12 @@ void WaylandTest::closing() {
                         if (!boxUp)
                             return requestClose(fromTitleBar);
                         QTimer::singleShot(0, [&] {
-                            auto* box =
-                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            QMessageBox* box = shownErrorBox();
                             QVERIFY(box && QTest::qWaitForWindowExposed(box));
                             requestClose(fromTitleBar);
                             terminatedWithBoxUp =
                                 QTest::qWaitFor([] { return Application->Terminated(); }, 5000);
-                            boxStayed =
-                                QApplication::activeModalWidget() == box && box->isVisible();
+                            boxStayed = shownErrorBox() == box && box->isVisible();
                             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
                         });
                         Form1->Edit1->setText(QStringLiteral("x"));

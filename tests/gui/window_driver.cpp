@@ -22,13 +22,18 @@ bool laidOut(QMessageBox* box) {
            !box->windowHandle()->frameMargins().isNull();
 }
 
-// Whether a click on the window, through the window system where modal blocking happens, goes
-// nowhere.
+// Whether a click on the window and a key for it, through the window system where modal blocking
+// happens, go nowhere: the click is on the button, the key is Space, which presses the button if
+// it has the focus and types a space where text has it.
 bool form1Blocked() {
     QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
+    const QString limit = Form1->Edit1->text();
+    const QString results = Form1->Memo2->toPlainText();
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                       Form1->Button1->geometry().center());
-    return clicks.isEmpty();
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
+    return clicks.isEmpty() && Form1->Edit1->text() == limit &&
+           Form1->Memo2->toPlainText() == results;
 }
 
 ShownBox record(QMessageBox* box) {
@@ -71,6 +76,13 @@ bool activateForm1() {
     return QTest::qWaitForWindowActive(Form1);
 }
 
+QMessageBox* shownErrorBox() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
                                   const std::function<void(QMessageBox*)>& shown) {
     QList<ShownBox> boxes;
@@ -78,7 +90,7 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = shownErrorBox();
         if (!box || !laidOut(box))
             return;
         if (box != last) {

@@ -24,9 +24,9 @@ struct ShownBox {
     QImage drawn; // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;
-    QRect frame;    // on the screen, the window manager's frame included
-    QRect okButton; // on the screen
-    bool formBlocked;
+    QRect frame;      // on the screen, the window manager's frame included
+    QRect okButton;   // on the screen
+    bool formBlocked; // a click and a key sent to the window through the window system did nothing
 };
 
 // "x,y wxh", for failure messages.
@@ -36,6 +36,9 @@ QString rectText(const QRect& rect);
 void clearForm1();
 // Shows the window and makes it the active one, unless it is already; whether it became so.
 [[nodiscard]] bool activateForm1();
+
+// The error box on the screen (the program shows one at a time), or null.
+QMessageBox* shownErrorBox();
 
 // Runs `action`; every error box it opens is recorded once it is laid out on the screen, handed to
 // `shown` if given, and closed with a click on OK.
