@@ -9,7 +9,7 @@
 #include "Unit1.h"
 #include "memory_use.h"
 #include "median.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

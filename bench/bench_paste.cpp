@@ -8,7 +8,7 @@
 //   scripts/with-xvfb.sh build-bench/bench/bench_paste
 #include "Unit1.h"
 #include "memory_use.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QClipboard>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 //   bench_run program|port LIMIT [RUNS]
 //   scripts/with-weston.sh build-bench/bench/bench_run program 100000 3
 #include "Unit1.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "straight_port.h"
 
 #include <QAbstractEventDispatcher>

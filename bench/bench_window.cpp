@@ -16,7 +16,7 @@
 #include "Unit1.h"
 #include "median.h"
 #include "null_window.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "search/run.h"
 
 #include <QApplication>

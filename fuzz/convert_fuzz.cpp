@@ -2,7 +2,7 @@
 // An accepted text must give the reference value, and IntToStr must write that value back in its
 // plain form; a refused text must raise EConvertError with exactly the expected message. Any
 // disagreement is printed and aborts, so libFuzzer saves the input as a crash.
-#include "platform/convert.h"
+#include "platform/convert/convert.h"
 #include "reference_reading.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // A second, deliberately plain reading of the integer syntax that StrToInt accepts, for the fuzzer
-// to hold StrToInt against. It shares no code or structure with platform/convert.cpp: each byte is
+// to hold StrToInt against. It shares no code or structure with platform/convert/convert.cpp: each byte is
 // put in a character class and a table says where the reading goes next, while the digits pile up
 // in a 64-bit accumulator whose range is checked only at the end.
 #pragma once

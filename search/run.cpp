@@ -1,6 +1,6 @@
 #include "search/run.h"
 
-#include "platform/convert.h"
+#include "platform/convert/convert.h"
 #include "search/perfect.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "search/perfect.h"
 #include "ui_Unit1.h"
 

@@ -3,12 +3,12 @@
 // start button's handler, which hands the window to the search run (search/run.h), and the test.
 #pragma once
 
-#include "platform/button.h"
-#include "platform/notify_event.h"
-#include "platform/edit.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/memo.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/notify_event.h"
+#include "platform/widgets/edit.h"
+#include "platform/widgets/form.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/memo.h"
 #include "search/run.h"
 
 #include <cstdint>

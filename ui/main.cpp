@@ -1,5 +1,5 @@
 #include "Unit1.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 // The desktop entry that the window belongs to: Wayland desktops find its name and icon by it.
 static void nameDesktopEntry() {

@@ -1,4 +1,4 @@
-#include "platform/convert.h"
+#include "platform/convert/convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The application's and the form's decisions that need no display, as tables.
-#include "platform/application_title.h"
-#include "platform/error_box_text.h"
-#include "platform/form_geometry.h"
-#include "platform/startup_show.h"
+#include "platform/rules/application_title.h"
+#include "platform/rules/error_box_text.h"
+#include "platform/rules/form_geometry.h"
+#include "platform/rules/startup_show.h"
 
 #include <QTest>
 

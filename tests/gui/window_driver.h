@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Unit1.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QEvent>
 #include <QImage>

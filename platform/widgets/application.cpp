@@ -1,0 +1,165 @@
+#include "platform/widgets/application.h"
+
+#include "platform/convert/convert.h"
+
+#include "platform/native/show_request.h"
+#include "platform/native/x11_window.h"
+#include "platform/rules/application_title.h"
+#include "platform/rules/error_box_text.h"
+#include "platform/rules/startup_show.h"
+#include "platform/widgets/due_paint.h"
+#include "platform/widgets/window_modal.h"
+
+#include <QAbstractEventDispatcher>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The exception's message, whole: EConvertError's as bytes, NUL characters of the input included.
+QString exception_message(const std::exception& error) {
+    if (const auto* convert = dynamic_cast<const EConvertError*>(&error))
+        return QString::fromUtf8(convert->message().data(), qsizetype(convert->message().size()));
+    return QString::fromUtf8(error.what());
+}
+
+// The executable's path. Qt finds no QString for a name that is not valid UTF-8 (decoded, it no
+// longer names the file); the name as the program was started still makes a title.
+QString executable_path(const char* started_as) {
+    const QString path = QCoreApplication::applicationFilePath();
+    return path.isEmpty() && started_as ? QFile::decodeName(started_as) : path;
+}
+
+// Every pass of the dispatcher handles what was waiting when it began, so events posted by the
+// handlers need another pass. The bound keeps a source that is always ready (a zero-interval
+// timer, say) from holding the caller for ever.
+constexpr int max_passes = 1000;
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : StartupGuard(argc > 0 ? argv[0] : nullptr), NameOnlyArguments(argc > 0 ? argv[0] : nullptr),
+      QApplication(NameOnlyArguments::count, NameOnlyArguments::values),
+      title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
+    started();
+    Application = this;
+    // X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what
+    // taskbars group and name windows by.
+    setApplicationName(title_);
+    // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
+    setQuitOnLastWindowClosed(false);
+    // A dialog's native window (the error box's, made to set its hints) must not make Qt give
+    // every control of its owner one too: the label paints straight into the form's window, which
+    // native controls would cover.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // Any event loop (ours, a modal box's) paints what is due before it waits. Qt's Wayland
+    // plugin sends what it has queued for the compositor before that, at the same signal, so a
+    // paint then wakes the loop at once, for the plugin to send it too.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [] {
+                if (DuePaint::paintAll())
+                    QAbstractEventDispatcher::instance()->wakeUp();
+            });
+    // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
+    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    // The layout asks for the old system font; where it is missing this face has its metrics.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                              QStringLiteral("DejaVu Sans Condensed"));
+    // The end of the desktop session needs nothing here: Qt's session management sends a quit
+    // request when the session manager says Die, and only then. Its save requests come for
+    // checkpoints and for logouts later cancelled too, so they must not end the program.
+}
+
+TApplication::~TApplication() {
+    forms_.clear(); // widgets go before QApplication does
+    Application = nullptr;
+}
+
+void TApplication::Run() {
+    if (!MainForm())
+        return;
+    showMainForm();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (!terminated_)
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::ProcessMessages() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < max_passes; ++pass) {
+        // What is due is painted first, and again after a pass that may have set more (a nested
+        // run's last caption) or let a new frame come.
+        DuePaint::paintDue();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+bool TApplication::closesApplication(const QWidget* form) {
+    if (form != MainForm())
+        return false;
+    Terminate();
+    return true;
+}
+
+void TApplication::Terminate() {
+    postEvent(this, new QEvent(QEvent::Quit));
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const QString message = with_full_stop(exception_message(error));
+    QWidget* owner = MainForm();
+    QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    // The user's text is drawn isolated; the message itself stays as it is.
+    box.setText(
+        fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
+    if (title_.isEmpty())
+        clear_window_name(box); // Qt would caption the box with the program's file name
+    // A message box cannot be minimised, and its hints say so. A window manager that offers to
+    // all the same (openbox does for every dialog, and hides the main window with it) has it
+    // shown again at once; elsewhere minimising the main window takes the box along as usual.
+    box.winId();
+    QWindow* window = box.windowHandle();
+    connect(window, &QWindow::windowStateChanged, &box, [window, &box](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
+            window->showNormal();
+    });
+    exec_window_modal(box);
+}
+
+// A quit request, ours or the platform's, only sets the flag: whoever took it from the queue (the
+// loop, a yield, a modal box's own loop) carries on, and the loop ends at its next check.
+bool TApplication::event(QEvent* event) {
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    terminated_ = true;
+    return true;
+}
+
+void TApplication::showMainForm() {
+    TForm* form = MainForm();
+    switch (startup_show(platform_show_request())) {
+    case StartupShow::Minimized:
+        form->showMinimized();
+        return;
+    case StartupShow::Maximized:
+        form->showMaximized();
+        break;
+    case StartupShow::Normal:
+        form->show();
+        break;
+    }
+    // Without a window manager nothing else would give it the keyboard.
+    form->activateWindow();
+}

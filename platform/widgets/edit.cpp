@@ -1,0 +1,153 @@
+#include "platform/widgets/edit.h"
+
+#include "platform/widgets/undo_keys_and_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+
+#include <limits>
+#include <utility>
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max()); // Qt's default would cut a paste at 32767
+    connect(this, &QLineEdit::textEdited, this, &TEdit::edited);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::textSet);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason: // back from its own context menu
+        break;
+    default:
+        selectAll();
+    }
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && replacesText(*event))
+        return;
+    const QScopedValueRollback typing(typing_, types_characters(*event));
+    QLineEdit::keyPressEvent(event);
+}
+
+// Undo, and the keys that replace or remove a selection or paste, done here; whether `event` was
+// one of them.
+bool TEdit::replacesText(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Undo))
+        undoLastChange();
+    else if (event.matches(QKeySequence::Paste))
+        replaceSelection(QApplication::clipboard()->text());
+    else if (!hasSelectedText())
+        return false;
+    else if (event.matches(QKeySequence::Cut))
+        cutSelection();
+    else if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
+        replaceSelection({});
+    else if (types_characters(event))
+        replaceSelection(event.text(), true);
+    else
+        return false;
+    return true;
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
+    rewire(menu, QStringLiteral("edit-cut"), &QLineEdit::cut, [this] { cutSelection(); });
+    rewire(menu, QStringLiteral("edit-paste"), &QLineEdit::paste,
+           [this] { replaceSelection(QApplication::clipboard()->text()); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::rewire(QMenu* menu, const QString& item, void (QLineEdit::*qtSlot)(),
+                   const std::function<void()>& ours) {
+    if (auto* action = menu->findChild<QAction*>(item)) {
+        disconnect(action, &QAction::triggered, this, qtSlot);
+        connect(action, &QAction::triggered, this, ours);
+    }
+}
+
+void TEdit::cutSelection() {
+    if (!hasSelectedText() || echoMode() != Normal)
+        return;
+    copy();
+    replaceSelection({});
+}
+
+// Replaces the selection, or inserts at the caret, by setting the whole text: Qt's own way
+// records every character removed and inserted, in a vector that keeps its size once emptied
+// (about 40 MB after a mebibyte was replaced).
+void TEdit::replaceSelection(const QString& inserted, bool typed) {
+    if (inserted.isEmpty() && !hasSelectedText())
+        return;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString text = this->text();
+    text.replace(start, selectionLength(), inserted);
+    {
+        const QScopedValueRollback setting(settingText_, true);
+        setText(text);
+    }
+    const int end = start + int(inserted.size());
+    setCursorPosition(end);
+    undo_.changed(text, typed ? end : -1);
+}
+
+// The user's change, before its textChanged: it becomes the change to undo, and Qt's history of
+// it is dropped once the change is over.
+void TEdit::edited(const QString& text) {
+    editing_ = true;
+    undo_.changed(text, typing_ ? cursorPosition() : -1);
+    if (forgetQueued_)
+        return;
+    forgetQueued_ = true;
+    QMetaObject::invokeMethod(this, &TEdit::forgetQtHistory, Qt::QueuedConnection);
+}
+
+void TEdit::textSet(const QString& text) {
+    if (std::exchange(editing_, false) || settingText_)
+        return;
+    undo_.reset(text); // the program's own text, as setText or clear give it
+}
+
+void TEdit::undoLastChange() {
+    if (!undo_.canUndo())
+        return;
+    const TextReplacement back = undo_.undo();
+    QString text = this->text();
+    text.replace(back.start, back.removed, back.inserted);
+    {
+        const QScopedValueRollback setting(settingText_, true);
+        setText(text);
+    }
+    // What came back is selected, or the caret stands where text went.
+    setSelection(int(back.start), int(back.inserted.size()));
+}
+
+// Setting the text anew is the one public way to empty Qt's history; the same text changes
+// nothing else, and the caret and selection are put back.
+void TEdit::forgetQtHistory() {
+    forgetQueued_ = false;
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const QSignalBlocker blocker(this);
+    setText(text());
+    if (length == 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + length, -length);
+    else
+        setSelection(start, length);
+}

@@ -1,0 +1,41 @@
+// A single-line text box with no length limit of its own, whose whole text is selected when it
+// takes the focus other than by a mouse click. Enter and Escape in it press nothing. It keeps one
+// level of undo, as the system's edit control does (see OneLevelUndo).
+#pragma once
+
+#include "platform/rules/one_level_undo.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+class QMenu;
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool replacesText(const QKeyEvent& event);
+    void rewire(QMenu* menu, const QString& item, void (QLineEdit::*qtSlot)(),
+                const std::function<void()>& ours);
+    void cutSelection();
+    void replaceSelection(const QString& inserted, bool typed = false);
+    void edited(const QString& text);
+    void textSet(const QString& text);
+    void undoLastChange();
+    void forgetQtHistory();
+
+    OneLevelUndo undo_;
+    bool typing_ = false;      // a key that types a character is being handled
+    bool editing_ = false;     // between the user's change and its textChanged
+    bool settingText_ = false; // the text is being set here, not by the program
+    bool forgetQueued_ = false;
+};

@@ -1,0 +1,109 @@
+#include "platform/widgets/memo.h"
+
+#include "platform/widgets/undo_keys_and_menu.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+// Pixels between the text and the control's left and right edges, as few as the system's edit
+// control leaves; none above and below, where Qt's default margin of 4 made the panel's lines a
+// few pixels too high for it, so that it scrolled.
+constexpr int text_inset = 2;
+
+} // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    document()->setDocumentMargin(0);
+    setViewportMargins(text_inset, 0, text_inset, 0);
+    // The inset strips take the text's background, as the rest of the box does.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    // The document keeps no history (so that it also drops replaced text); the one level is ours.
+    document()->setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChanged, this, &TMemo::contentsChanged);
+    // Setting the whole text (clear, setPlainText) ends by marking the document unmodified.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            undo_.reset(document()->toRawText());
+    });
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) && !isReadOnly())
+        return undoLastChange();
+    const QScopedValueRollback typing(typing_, types_characters(*event));
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// Raw text keeps one character per document position (paragraph breaks as U+2029), so that a
+// replacement worked out on it applies to the document as it is.
+void TMemo::contentsChanged() {
+    if (changing_)
+        return;
+    undo_.changed(document()->toRawText(), typing_ ? textCursor().position() : -1);
+}
+
+void TMemo::undoLastChange() {
+    if (!undo_.canUndo())
+        return;
+    const TextReplacement back = undo_.undo();
+    QTextCursor cursor(document());
+    cursor.setPosition(int(back.start));
+    cursor.setPosition(int(back.start + back.removed), QTextCursor::KeepAnchor);
+    {
+        const QScopedValueRollback changing(changing_, true);
+        cursor.insertText(back.inserted);
+    }
+    // What came back is selected, or the caret stands where text went.
+    cursor.setPosition(int(back.start));
+    cursor.setPosition(int(back.start + back.inserted.size()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QStringList TMemo::lines() const {
+    QStringList result = toPlainText().split(u'\n');
+    if (result.back().isEmpty())
+        result.removeLast(); // the break ends a line, starts none
+    return result;
+}
+
+void TMemo::setLines(const QStringList& lines) {
+    clear();
+    for (const QString& line : lines)
+        insertAtEnd(line + u'\n');
+    moveCursor(QTextCursor::Start);
+}
+
+void TMemo::appendLine(const QString& line) {
+    // The last block is the text after the last paragraph break: empty when the text ends one.
+    // Shift+Enter ends a line inside it (U+2028), which ends a line all the same.
+    const QString last = document()->lastBlock().text();
+    if (last.isEmpty() || last.endsWith(QChar::LineSeparator))
+        insertAtEnd(line + u'\n');
+    else
+        insertAtEnd(u'\n' + line);
+}
+
+void TMemo::insertAtEnd(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    {
+        const QScopedValueRollback changing(changing_, true);
+        cursor.insertText(text);
+    }
+    undo_.reset(document()->toRawText());
+    setTextCursor(cursor);
+}

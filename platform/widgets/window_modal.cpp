@@ -1,0 +1,82 @@
+#include "platform/widgets/window_modal.h"
+
+#include "platform/native/x11_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool is_input(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        // Keys (shortcut overrides too), mouse, wheel, hover, enter, touch, tablet, context menu.
+        return event.isInputEvent();
+    }
+}
+
+// Holds back, from construction to destruction, the input meant for the box's owner: for its
+// native window (where Qt delivers what the window system sends) and for its widgets and their
+// shortcuts (where the tests and Qt itself send events directly). The owner activated (a window
+// manager may give it the keyboard when it is clicked) hands the keyboard on to the box.
+class InputHold : public QObject {
+public:
+    InputHold(QWidget* owner, QWidget& box) : owner_(owner) {
+        if (!owner)
+            return;
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, &box](QWindow* focus) {
+            if (focus && owner_ && focus == owner_->windowHandle())
+                box.activateWindow();
+        });
+        // Qt's modality tells the window under the pointer that the pointer left it; so does
+        // this, or a control would stay drawn hovered while the box is up.
+        if (owner->underMouse() && owner->windowHandle()) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(owner->windowHandle(), &leave);
+        }
+    }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return is_input(*event) && owned(receiver);
+    }
+
+private:
+    bool owned(QObject* receiver) const {
+        if (!owner_)
+            return false;
+        if (receiver == owner_->windowHandle())
+            return true;
+        // A shortcut or an action belongs to the window of the widget it sits on.
+        QObject* object = receiver;
+        while (object && !object->isWidgetType())
+            object = object->parent();
+        return object && static_cast<QWidget*>(object)->window() == owner_;
+    }
+
+    QPointer<QWidget> owner_;
+};
+
+} // namespace
+
+void exec_window_modal(QDialog& box) {
+    const InputHold hold(box.parentWidget() ? box.parentWidget()->window() : nullptr, box);
+    box.setWindowModality(Qt::NonModal); // a message box makes itself modal to Qt
+    mark_modal(box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec(QEventLoop::DialogExec);
+}
