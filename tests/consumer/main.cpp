@@ -1,4 +1,4 @@
-#include "platform/convert/convert.h"
+#include "platform/convert.h"
 #include "search/perfect.h"
 #include "search/run.h"
 
