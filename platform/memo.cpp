@@ -25,11 +25,16 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // The document keeps no history (so that it also drops replaced text); the one level is ours.
     document()->setUndoRedoEnabled(false);
     connect(document(), &QTextDocument::contentsChanged, this, &TMemo::contentsChanged);
-    // Setting the whole text (clear, setPlainText) ends by marking the document unmodified.
-    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (!modified)
-            undo_.reset(document()->toRawText());
-    });
+}
+
+// Qt marks the document unmodified after setting its text, but silently when it was so already,
+// so that flag cannot tell the program's text from the user's.
+void TMemo::setPlainText(const QString& text) {
+    {
+        const QScopedValueRollback changing(changing_, true);
+        QPlainTextEdit::setPlainText(text);
+    }
+    undo_.reset(document()->toRawText());
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {

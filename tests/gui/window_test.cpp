@@ -95,6 +95,8 @@ private slots:
     void editSelectsAllOnFocus();
     void oneLevelOfUndo_data();
     void oneLevelOfUndo();
+    void runLeavesNothingToUndo_data();
+    void runLeavesNothingToUndo();
     void panelRefusesEdits_data();
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
@@ -618,6 +620,38 @@ void WindowTest::oneLevelOfUndo() {
     const QString set = text();
     undo();
     QCOMPARE(text(), set);
+}
+
+void WindowTest::runLeavesNothingToUndo_data() {
+    QTest::addColumn<QString>("before"); // what the list holds when the run starts
+    QTest::addColumn<QString>("limit");
+    // clang-format off
+    QTest::newRow("results, then a run that finds none") << "6\n"   << "5";
+    QTest::newRow("typed text, then a run that finds none") << "typed" << "5";
+    QTest::newRow("results, then an invalid limit")     << "6\n"   << "12a";
+    QTest::newRow("results, then a limit of 0")         << "6\n"   << "0";
+    QTest::newRow("results, then a negative limit")     << "6\n"   << "-1";
+    // clang-format on
+}
+
+// The run empties the list as the program's own change: Ctrl+Z in it brings back nothing.
+void WindowTest::runLeavesNothingToUndo() {
+    QFETCH(QString, before);
+    QFETCH(QString, limit);
+    if (before == "typed") {
+        Form1->Memo2->setFocus();
+        QTest::keyClicks(Form1->Memo2, before);
+    } else {
+        typeLimit(QStringLiteral("6"));
+        clickButton();
+    }
+    QCOMPARE(Form1->Memo2->toPlainText(), before);
+    typeLimit(limit);
+    closingErrorBoxes([this] { clickButton(); });
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
 }
 
 void WindowTest::panelRefusesEdits_data() {
