@@ -2,6 +2,7 @@
 
 #include "platform/application_title.h"
 #include "platform/due_paint.h"
+#include "platform/error_box.h"
 #include "platform/error_box_text.h"
 #include "platform/startup_show.h"
 #include "platform/x11_window.h"
@@ -11,7 +12,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -92,11 +92,7 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     const QString message = with_full_stop(exception_message(error));
     QWidget* owner = MainForm();
-    QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    // The user's text is drawn isolated; the message itself stays as it is.
-    box.setText(
-        fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
+    ErrorBox box(title_, message, owner);
     if (title_.isEmpty())
         clear_window_name(box); // Qt would caption the box with the program's file name
     // A message box cannot be minimised, and its hints say so. A window manager that offers to

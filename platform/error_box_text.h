@@ -34,3 +34,4 @@ QString elide_middle(const QString& text, qsizetype max_chars);
 // its height, the middle left out beyond that. So a huge message neither pushes the OK button off
 // the screen, nor takes seconds to lay out, nor is cut off at the box's edge.
 QString fitted_message(const QString& message, const QFont& font, const QRect& screen);
+

@@ -3,6 +3,8 @@
 // scrolling, accessibility, and closing during a run (last, since it ends the application).
 #include "window_driver.h"
 
+#include "platform/error_box_text.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
@@ -386,7 +388,9 @@ void WindowTest::longMessages() {
     const QRect screen = Form1->screen()->availableGeometry();
     QVERIFY2(screen.contains(boxes[0].frame), qPrintable(rectText(boxes[0].frame)));
     QVERIFY2(screen.contains(boxes[0].okButton), qPrintable(rectText(boxes[0].okButton)));
-    const QStringList lines = boxes[0].text.split(u'\n');
+    const QString message = "'" + limit + "' is not a valid integer value.";
+    QCOMPARE(boxes[0].text, message); // read whole, however it is drawn
+    const QStringList lines = boxes[0].lines.split(u'\n');
     for (const QString& line : lines) {
         const int advance = QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line);
         QVERIFY2(advance < boxes[0].frame.width(),
@@ -394,15 +398,16 @@ void WindowTest::longMessages() {
                                 .arg(advance)
                                 .arg(rectText(boxes[0].frame))));
     }
-    const QString message = "'" + limit + "' is not a valid integer value.";
+    // Drawn with the user's text isolated.
+    const QString drawn = isolated_quote(message);
     if (whole) {
         QVERIFY(lines.size() > 1);
         // Nothing left out but the spaces where lines break.
-        QCOMPARE(lines.join(QString()).remove(u' '), QString(message).remove(u' '));
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(drawn).remove(u' '));
     } else {
         QVERIFY(lines.contains(QStringLiteral("…")));
-        QVERIFY(message.startsWith(lines.first()));
-        QVERIFY(message.endsWith(lines.last()));
+        QVERIFY(drawn.startsWith(lines.first()));
+        QVERIFY(drawn.endsWith(lines.last()));
     }
 }
 
@@ -885,13 +890,8 @@ void WindowTest::accessibility() {
                       [&](QMessageBox* shown) {
                           QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
                           read << box->text(QAccessible::Name);
-                          // Less the marks that isolate the user's text, which a reader does not
-                          // speak (Unicode's default-ignorable format characters).
                           for (int i = 0; i < box->childCount(); ++i)
-                              read << box->child(i)
-                                          ->text(QAccessible::Name)
-                                          .remove(QChar(0x2068))
-                                          .remove(QChar(0x2069));
+                              read << box->child(i)->text(QAccessible::Name);
                       });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
