@@ -82,6 +82,8 @@ private slots:
     void userTextCannotReorderTheMessage();
     void longMessages_data();
     void longMessages();
+    void copyErrorBox_data();
+    void copyErrorBox();
     void secondClickNestsARun();
     void typingIntoResultsDuringARun();
 
@@ -409,6 +411,36 @@ void WindowTest::longMessages() {
         QVERIFY(drawn.startsWith(lines.first()));
         QVERIFY(drawn.endsWith(lines.last()));
     }
+}
+
+void WindowTest::copyErrorBox_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QKeyCombination>("keys");
+    const QString digits(400, u'9');
+    // clang-format off
+    QTest::newRow("Ctrl+C")                   << "12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("Ctrl+Insert")              << "12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_Insert);
+    QTest::newRow("wrapped message, whole")   << digits + u'a' << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("shortened message, whole") << QString(20000, u'9') + u'a' << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("override in the limit")    << "\u202E12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    // clang-format on
+}
+
+// As the system's message box does: caption, message and button between dashed rules.
+void WindowTest::copyErrorBox() {
+    QFETCH(QString, limit);
+    QFETCH(QKeyCombination, keys);
+    Form1->Edit1->setText(limit);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QString copied;
+    closingErrorBoxes([this] { clickButton(); },
+                      [&](QMessageBox* box) {
+                          QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+                          copied = QApplication::clipboard()->text();
+                      });
+    const QString rule = QStringLiteral("---------------------------\r\n");
+    QCOMPARE(copied, rule + "Windowtests\r\n" + rule + "'" + limit +
+                         "' is not a valid integer value.\r\n" + rule + "OK   \r\n" + rule);
 }
 
 void WindowTest::secondClickNestsARun() {
