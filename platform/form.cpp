@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/form_geometry.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -15,11 +16,22 @@ namespace {
 // The scroll bars' arrow buttons move the controls by this many pixels.
 constexpr int scroll_step = 8;
 
+// A form is a window of its own to assistive technology, as a main window is, named by its
+// caption; Qt would present a plain QWidget as a pane ("filler" over AT-SPI).
+QAccessibleInterface* form_accessible(const QString& className, QObject* object) {
+    auto* form = qobject_cast<TForm*>(object);
+    if (className != QLatin1String("TForm") || !form || !form->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(form, QAccessible::Window);
+}
+
 } // namespace
 
 TForm::TForm(QWidget* owner)
     : QWidget(owner), horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
+    static const bool accessible = (QAccessible::installFactory(form_accessible), true);
+    Q_UNUSED(accessible);
     for (QScrollBar* bar : {horizontal_, vertical_}) {
         bar->hide();
         bar->setSingleStep(scroll_step);

@@ -111,6 +111,7 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void initTestCase();
+    void mainWindowIsAFrame();
     void errorBoxReadsTheMessage_data();
     void errorBoxReadsTheMessage();
 
@@ -138,6 +139,20 @@ QList<QList<Read>> AccessibilityTest::windowsWhen(
         return ready(windows);
     });
     return windows;
+}
+
+// A window of its own, as a screen reader lists the desktop's windows, named by its caption.
+void AccessibilityTest::mainWindowIsAFrame() {
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    const QList<QList<Read>> windows = windowsWhen(perfect, [](const QList<QList<Read>>& all) {
+        return !all.isEmpty();
+    });
+    QCOMPARE(windows.size(), 1);
+    QVERIFY2(windows[0][0].role == "frame" && windows[0][0].name == "Form1",
+             qPrintable(describe({windows[0][0]})));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 void AccessibilityTest::errorBoxReadsTheMessage_data() {
