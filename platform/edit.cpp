@@ -10,8 +10,23 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// What a paste puts into the one line: the clipboard's text up to its first line break, as the
+// system's single-line box keeps it.
+//   "12\n34" -> "12", "12\r\n34" -> "12"
+QString pasted_line() {
+    const QString text = QApplication::clipboard()->text();
+    const auto end = std::find_if(text.begin(), text.end(),
+                                  [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.first(end - text.begin());
+}
+
+} // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max()); // Qt's default would cut a paste at 32767
@@ -43,7 +58,7 @@ bool TEdit::replacesText(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Undo))
         undoLastChange();
     else if (event.matches(QKeySequence::Paste))
-        replaceSelection(QApplication::clipboard()->text());
+        replaceSelection(pasted_line());
     else if (!hasSelectedText())
         return false;
     else if (event.matches(QKeySequence::Cut))
@@ -62,7 +77,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
     rewire(menu, QStringLiteral("edit-cut"), &QLineEdit::cut, [this] { cutSelection(); });
     rewire(menu, QStringLiteral("edit-paste"), &QLineEdit::paste,
-           [this] { replaceSelection(QApplication::clipboard()->text()); });
+           [this] { replaceSelection(pasted_line()); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

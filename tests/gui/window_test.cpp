@@ -97,6 +97,8 @@ private slots:
     void buttonDrawnAsDefaultWhileFocused();
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
     void oneLevelOfUndo_data();
     void oneLevelOfUndo();
     void runLeavesNothingToUndo_data();
@@ -606,6 +608,31 @@ void WindowTest::editSelectsAllOnFocus() {
     }
     QTRY_VERIFY(Form1->Edit1->hasFocus());
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
+}
+
+void WindowTest::pasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<QString>("text");
+    const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V);
+    // clang-format off
+    QTest::newRow("line feed")           << "12\n34"   << ctrlV << "0512";
+    QTest::newRow("CR LF")               << "12\r\n34" << ctrlV << "0512";
+    QTest::newRow("carriage return")     << "12\r34"   << ctrlV << "0512";
+    QTest::newRow("break first")         << "\n34"     << ctrlV << "05";
+    QTest::newRow("no break")            << "12 34"    << ctrlV << "0512 34";
+    QTest::newRow("Shift+Insert")        << "12\n34"   << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert) << "0512";
+    // clang-format on
+}
+
+// As the system's one-line box does: what is pasted ends at its first line break.
+void WindowTest::pasteKeepsTheFirstLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QKeyCombination, keys);
+    typeLimit(QStringLiteral("05"));
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(Form1->Edit1, keys.key(), keys.keyboardModifiers());
+    QTEST(Form1->Edit1->text(), "text");
 }
 
 void WindowTest::oneLevelOfUndo_data() {
