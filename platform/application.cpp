@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
+#include <QSessionManager>
 #include <QWindow>
 
 TApplication* Application = nullptr;
@@ -58,6 +59,15 @@ TApplication::TApplication(int& argc, char** argv)
     // The end of the desktop session needs nothing here: Qt's session management sends a quit
     // request when the session manager says Die, and only then. Its save requests come for
     // checkpoints and for logouts later cancelled too, so they must not end the program.
+    // The program keeps no state and every start is the same: a saved session must not start it
+    // again. Qt hands out its session manager only with these requests, so the hint is given at
+    // each; the manager reads it when the save is done.
+    connect(this, &QGuiApplication::saveStateRequest, this, &TApplication::neverRestart);
+    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::neverRestart);
+}
+
+void TApplication::neverRestart(QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
 }
 
 TApplication::~TApplication() {

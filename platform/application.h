@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+class QSessionManager;
+
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -72,6 +74,7 @@ protected:
 
 private:
     void showMainForm();
+    static void neverRestart(QSessionManager& manager);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;

@@ -45,6 +45,15 @@ public:
         return false;
     }
 
+    // The first line starting with `prefix` that the manager says within 10 seconds.
+    QString heardFirst(const QString& prefix) {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired();)
+            if (const QString line = nextLine(int(deadline.remainingTime()));
+                line.startsWith(prefix))
+                return line;
+        return {};
+    }
+
 private:
     QString nextLine(int ms = 10000) {
         QDeadlineTimer deadline(ms);
@@ -84,6 +93,8 @@ private slots:
     void environmentStillActs();
     void errorBoxIsNeverMinimised();
     void sessionRequestDuringARun_data();
+    void asksNeverToBeRestarted_data();
+    void asksNeverToBeRestarted();
     void sessionRequestDuringARun();
 };
 
@@ -258,6 +269,33 @@ void ProgramTest::closing() {
         QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }, 60000),
                  "the runs did not go on after the close request");
     }
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void ProgramTest::asksNeverToBeRestarted_data() {
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("then");
+    // clang-format off
+    QTest::newRow("checkpoint")         << "save both 0"  << "complete";
+    QTest::newRow("logout, cancelled")  << "save both 1"  << "cancel";
+    QTest::newRow("local checkpoint")   << "save local 0" << "complete";
+    // clang-format on
+}
+
+// The program keeps no state and every start is the same: a saved session must not start it again.
+void ProgramTest::asksNeverToBeRestarted() {
+    QFETCH(QString, save);
+    QFETCH(QString, then);
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    manager.send(save);
+    QCOMPARE(manager.heardFirst(QStringLiteral("restart ")), QStringLiteral("restart never"));
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(then);
+    perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
 
