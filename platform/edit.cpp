@@ -48,7 +48,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() && replacesText(*event))
         return;
-    const QScopedValueRollback typing(typing_, types_characters(*event));
+    const QScopedValueRollback editing(keyEdit_, edit_kind(*event, false));
     QLineEdit::keyPressEvent(event);
 }
 
@@ -75,17 +75,16 @@ bool TEdit::replacesText(const QKeyEvent& event) {
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
-    rewire(menu, QStringLiteral("edit-cut"), &QLineEdit::cut, [this] { cutSelection(); });
-    rewire(menu, QStringLiteral("edit-paste"), &QLineEdit::paste,
-           [this] { replaceSelection(pasted_line()); });
+    rewire(menu, QKeySequence::Cut, [this] { cutSelection(); });
+    rewire(menu, QKeySequence::Paste, [this] { replaceSelection(pasted_line()); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void TEdit::rewire(QMenu* menu, const QString& item, void (QLineEdit::*qtSlot)(),
+void TEdit::rewire(QMenu* menu, QKeySequence::StandardKey entry,
                    const std::function<void()>& ours) {
-    if (auto* action = menu->findChild<QAction*>(item)) {
-        disconnect(action, &QAction::triggered, this, qtSlot);
+    if (QAction* action = standard_entry(menu, entry)) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, ours);
     }
 }
@@ -112,14 +111,14 @@ void TEdit::replaceSelection(const QString& inserted, bool typed) {
     }
     const int end = start + int(inserted.size());
     setCursorPosition(end);
-    undo_.changed(text, typed ? end : -1);
+    undo_.changed(text, typed ? EditKind::Typing : EditKind::Other, end);
 }
 
 // The user's change, before its textChanged: it becomes the change to undo, and Qt's history of
 // it is dropped once the change is over.
 void TEdit::edited(const QString& text) {
     editing_ = true;
-    undo_.changed(text, typing_ ? cursorPosition() : -1);
+    undo_.changed(text, keyEdit_, cursorPosition());
     if (forgetQueued_)
         return;
     forgetQueued_ = true;

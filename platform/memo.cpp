@@ -40,7 +40,10 @@ void TMemo::setPlainText(const QString& text) {
 void TMemo::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo) && !isReadOnly())
         return undoLastChange();
-    const QScopedValueRollback typing(typing_, types_characters(*event));
+    EditKind kind = edit_kind(*event, true);
+    if (kind == EditKind::Deleting && textCursor().hasSelection())
+        kind = EditKind::Other; // the selection goes, as one change
+    const QScopedValueRollback editing(editing_, kind);
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -56,7 +59,7 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 void TMemo::contentsChanged() {
     if (changing_)
         return;
-    undo_.changed(document()->toRawText(), typing_ ? textCursor().position() : -1);
+    undo_.changed(document()->toRawText(), editing_, textCursor().position());
 }
 
 void TMemo::undoLastChange() {

@@ -44,6 +44,6 @@ private:
     void undoLastChange();
 
     OneLevelUndo undo_;
-    bool typing_ = false;   // a key that types a character is being handled
+    EditKind editing_ = EditKind::Other; // what the key being handled does to the text
     bool changing_ = false; // the text is being changed here
 };

@@ -22,30 +22,41 @@ void OneLevelUndo::reset(const QString& text) {
     before_.clear();
     now_ = text;
     canUndo_ = false;
-    typedEnd_ = -1;
+    lastKind_ = EditKind::Other;
+    caret_ = -1;
 }
 
-void OneLevelUndo::changed(const QString& text, qsizetype typedEnd) {
-    if (!continuesTyping(text, typedEnd))
+void OneLevelUndo::changed(const QString& text, EditKind kind, qsizetype caret) {
+    if (!continuesRun(text, kind, caret))
         before_ = now_;
     now_ = text;
     canUndo_ = true;
-    typedEnd_ = typedEnd;
+    lastKind_ = kind;
+    caret_ = caret;
 }
 
-// Whether `text` is the text now with characters typed in where the last typed ones ended.
-bool OneLevelUndo::continuesTyping(const QString& text, qsizetype typedEnd) const {
-    const qsizetype grown = text.size() - now_.size();
-    if (!canUndo_ || typedEnd_ < 0 || typedEnd < 0 || grown <= 0 || typedEnd - grown != typedEnd_)
+// Whether `text` is the text now with characters typed in where the last typed ones ended, or
+// with characters deleted where the last deleted ones were (behind the caret by Backspace, in
+// front of it by Delete).
+bool OneLevelUndo::continuesRun(const QString& text, EditKind kind, qsizetype caret) const {
+    if (!canUndo_ || kind == EditKind::Other || kind != lastKind_ || caret < 0 || caret_ < 0)
         return false;
     const QStringView was(now_), is(text);
-    return is.left(typedEnd_) == was.left(typedEnd_) && is.mid(typedEnd) == was.mid(typedEnd_);
+    if (kind == EditKind::Typing) {
+        const qsizetype grown = is.size() - was.size();
+        return grown > 0 && caret - grown == caret_ && is.left(caret_) == was.left(caret_) &&
+               is.mid(caret) == was.mid(caret_);
+    }
+    const qsizetype removed = was.size() - is.size();
+    return removed > 0 && (caret == caret_ || caret + removed == caret_) &&
+           is.left(caret) == was.left(caret) && is.mid(caret) == was.mid(caret + removed);
 }
 
 TextReplacement OneLevelUndo::undo() {
     TextReplacement back = text_replacement(now_, before_);
     std::swap(before_, now_);
-    typedEnd_ = -1;
+    lastKind_ = EditKind::Other;
+    caret_ = -1;
     return back;
 }
 
@@ -55,10 +66,35 @@ bool types_characters(const QKeyEvent& event) {
            !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
+    if (types_characters(event))
+        return EditKind::Typing;
+    const bool command = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return multiLine && !command ? EditKind::Typing : EditKind::Other;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return EditKind::Deleting;
+    default:
+        return EditKind::Other;
+    }
+}
+
+QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key) {
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->text().section(u'\t', 1) == shortcut)
+            return action;
+    return nullptr;
+}
+
 void offer_one_level_undo(QMenu* menu, bool canUndo, const std::function<void()>& undo) {
-    if (auto* item = menu->findChild<QAction*>(QStringLiteral("edit-undo"))) {
+    if (QAction* item = standard_entry(menu, QKeySequence::Undo)) {
         item->setEnabled(canUndo);
+        QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
         QObject::connect(item, &QAction::triggered, menu, undo);
     }
-    delete menu->findChild<QAction*>(QStringLiteral("edit-redo"));
+    delete standard_entry(menu, QKeySequence::Redo);
 }

@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -56,6 +58,26 @@ void turnWheel(QWidget* widget, QPoint pos, int notches) {
     QApplication::instance()->notify(widget, &event);
 }
 
+// The entries of a control's context menu (without their shortcuts) and whether Undo is enabled;
+// the menu is left open.
+QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control, &event);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    if (!menu)
+        return entries;
+    for (QAction* action : menu->actions()) {
+        const QString entry = action->isSeparator() ? QStringLiteral("-")
+                                                    : action->text().section(u'\t', 0, 0);
+        entries << QString(entry).remove(u'&');
+        if (entries.back() == QStringLiteral("Undo"))
+            undoEnabled = action->isEnabled();
+    }
+    return entries;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -101,6 +123,9 @@ private slots:
     void pasteKeepsTheFirstLine();
     void oneLevelOfUndo_data();
     void oneLevelOfUndo();
+    void undoRuns_data();
+    void undoRuns();
+    void contextMenus();
     void runLeavesNothingToUndo_data();
     void runLeavesNothingToUndo();
     void panelRefusesEdits_data();
@@ -622,6 +647,7 @@ void WindowTest::pasteKeepsTheFirstLine_data() {
     QTest::newRow("break first")         << "\n34"     << ctrlV << "05";
     QTest::newRow("no break")            << "12 34"    << ctrlV << "0512 34";
     QTest::newRow("Shift+Insert")        << "12\n34"   << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert) << "0512";
+    QTest::newRow("context menu")        << "12\n34"   << QKeyCombination() << "0512";
     // clang-format on
 }
 
@@ -631,7 +657,16 @@ void WindowTest::pasteKeepsTheFirstLine() {
     QFETCH(QKeyCombination, keys);
     typeLimit(QStringLiteral("05"));
     QApplication::clipboard()->setText(pasted);
-    QTest::keyClick(Form1->Edit1, keys.key(), keys.keyboardModifiers());
+    if (keys.key() != Qt::Key_unknown) {
+        QTest::keyClick(Form1->Edit1, keys.key(), keys.keyboardModifiers());
+    } else {
+        bool undoEnabled = false;
+        QMenu* menu = nullptr;
+        const QStringList entries = contextMenu(Form1->Edit1, undoEnabled, menu);
+        QVERIFY(menu);
+        menu->actions().value(entries.indexOf(QStringLiteral("Paste")))->trigger();
+        menu->close();
+    }
     QTEST(Form1->Edit1->text(), "text");
 }
 
@@ -684,6 +719,92 @@ void WindowTest::oneLevelOfUndo() {
     const QString set = text();
     undo();
     QCOMPARE(text(), set);
+}
+
+void WindowTest::undoRuns_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("keys"); // typed after "12345" was set, caret at the end
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("undone"); // after one Ctrl+Z
+    // <B> Backspace, <D> Delete, <L> Left, <H> Home, <E> Enter; anything else is typed.
+    // clang-format off
+    QTest::newRow("Edit1: Backspaces, one change")    << "Edit1" << "<B><B><B>"    << "12"       << "12345";
+    QTest::newRow("Edit1: Deletes, one change")       << "Edit1" << "<H><D><D>"    << "345"      << "12345";
+    QTest::newRow("Edit1: deletions apart, two")      << "Edit1" << "<B><L><B>"    << "124"      << "1234";
+    QTest::newRow("Edit1: typing, one change")        << "Edit1" << "678"          << "12345678" << "12345";
+    QTest::newRow("Memo2: Backspaces, one change")    << "Memo2" << "<B><B><B>"    << "12"       << "12345";
+    QTest::newRow("Memo2: Deletes, one change")       << "Memo2" << "<H><D><D>"    << "345"      << "12345";
+    QTest::newRow("Memo2: deletions apart, two")      << "Memo2" << "<B><L><B>"    << "124"      << "1234";
+    QTest::newRow("Memo2: Enter within the typing")   << "Memo2" << "6<E>7<E>"     << "123456\n7\n" << "12345";
+    QTest::newRow("Memo2: typing after Backspaces")   << "Memo2" << "<B><B>ab"     << "123ab"    << "123";
+    // clang-format on
+}
+
+// What makes one change, as in the system's edit control: a run of typed characters (Enter in the
+// results list among them), a run of deletions at the caret.
+void WindowTest::undoRuns() {
+    QFETCH(QString, control);
+    QFETCH(QString, keys);
+    QWidget* box = Form1->findChild<QWidget*>(control);
+    const auto text = [&] {
+        return box == Form1->Edit1 ? Form1->Edit1->text() : Form1->Memo2->toPlainText();
+    };
+    if (box == Form1->Edit1)
+        Form1->Edit1->setText(QStringLiteral("12345"));
+    else
+        Form1->Memo2->setPlainText(QStringLiteral("12345"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, box == Form1->Memo2 ? Qt::ControlModifier : Qt::NoModifier);
+    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace}, {"<D>", Qt::Key_Delete},
+                                               {"<L>", Qt::Key_Left},      {"<H>", Qt::Key_Home},
+                                               {"<E>", Qt::Key_Return}};
+    for (qsizetype i = 0; i < keys.size();) {
+        const QString key = keys.mid(i, 3);
+        if (named.contains(key)) {
+            QTest::keyClick(box, named[key]);
+            i += 3;
+        } else {
+            QTest::keyClick(box, keys[i++].toLatin1());
+        }
+    }
+    QTEST(text(), "edited");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QTEST(text(), "undone");
+}
+
+
+// Both boxes offer the same entries, with no Redo (a second Undo redoes), and Undo is enabled
+// exactly when Ctrl+Z would change the text; chosen, it does what Ctrl+Z does.
+void WindowTest::contextMenus() {
+    QList<QStringList> seen;
+    for (QWidget* control :
+         {static_cast<QWidget*>(Form1->Edit1), static_cast<QWidget*>(Form1->Memo2)}) {
+        const auto text = [&] {
+            return control == Form1->Edit1 ? Form1->Edit1->text() : Form1->Memo2->toPlainText();
+        };
+        control->setFocus();
+        // The program's own text, then typed text, then that undone (a redo to come).
+        for (const bool expected : {false, true, true}) {
+            if (expected && text().isEmpty() && seen.size() % 3 == 1)
+                QTest::keyClicks(control, QStringLiteral("ab"));
+            bool enabled = !expected;
+            QMenu* menu = nullptr;
+            seen << contextMenu(control, enabled, menu);
+            QVERIFY(menu);
+            QVERIFY2(enabled == expected,
+                     qPrintable(control->objectName() + u' ' + seen.back().join(u'|')));
+            if (seen.size() % 3 == 2) { // choose Undo
+                QAction* undo = menu->actions().value(seen.back().indexOf(QStringLiteral("Undo")));
+                QVERIFY(undo);
+                undo->trigger();
+                QCOMPARE(text(), QString());
+            }
+            menu->close();
+        }
+    }
+    QVERIFY2(!seen[0].contains(QStringLiteral("Redo")), qPrintable(seen[0].join(u'|')));
+    for (const QStringList& entries : seen)
+        QCOMPARE(entries, seen[0]);
 }
 
 void WindowTest::runLeavesNothingToUndo_data() {
