@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -100,7 +101,13 @@ void TForm::loaded() {
     scaleForDensity();
     horizontal_->raise();
     vertical_->raise();
-    move(left_, top_); // before the first show this places the outer frame
+    // Before the first show this places the outer frame: the stored place, or as near it as the
+    // screen has room for (a larger scale factor, a smaller screen).
+    const QPoint stored(left_, top_);
+    const QScreen* screen = QGuiApplication::screenAt(stored);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(screen ? kept_on_screen(QRect(stored, outerSize_), screen->availableGeometry()) : stored);
     updateScrollBars();
 }
 
