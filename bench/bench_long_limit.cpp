@@ -6,7 +6,7 @@
 //   <action>_ms_<N>mib     from the key (sent as the window system sends it) to the box repainted
 //                          and the queue empty: type (a digit at the end), select_all (Ctrl+A),
 //                          delete (Delete on the whole selection), undo (Ctrl+Z)
-//   scripts/with-xvfb.sh build-bench/bench/bench_long_limit
+//   scripts/with-xvfb.sh build-bench/bench/bench_long_limit [MiB ...]
 #include "Unit1.h"
 #include "platform/application.h"
 
@@ -74,8 +74,14 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
-    QTimer::singleShot(0, [] {
-        for (int mebibytes : {1, 16})
+    // The sizes in MiB as arguments (default 1 and 16).
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QByteArray(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {1, 16};
+    QTimer::singleShot(0, [sizes] {
+        for (int mebibytes : sizes)
             measure(mebibytes);
         Application->Terminate();
     });

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <limits>
@@ -26,12 +27,18 @@ QString pasted_line() {
     return text.first(end - text.begin());
 }
 
+// From this many characters on, the caret stands still while the box has the focus: Qt lays out
+// and draws the whole line at every repaint of the box, the blink's too (some 70 ms a mebibyte,
+// bench_long_limit), which would keep the idle program busy for ever.
+constexpr qsizetype steady_caret_from = 1 << 14;
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max()); // Qt's default would cut a paste at 32767
     connect(this, &QLineEdit::textEdited, this, &TEdit::edited);
     connect(this, &QLineEdit::textChanged, this, &TEdit::textSet);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::updateCaretBlink);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -42,6 +49,27 @@ void TEdit::focusInEvent(QFocusEvent* event) {
         break;
     default:
         selectAll();
+    }
+    updateCaretBlink();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    updateCaretBlink();
+}
+
+// The blink's period is the application's; Qt's line edit follows its changes at once.
+void TEdit::updateCaretBlink() {
+    const bool steady = hasFocus() && text().size() >= steady_caret_from;
+    if (steady == steadyCaret_)
+        return;
+    steadyCaret_ = steady;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady) {
+        blinkTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        hints->setCursorFlashTime(blinkTime_);
     }
 }
 

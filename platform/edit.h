@@ -19,6 +19,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -32,10 +33,13 @@ private:
     void textSet(const QString& text);
     void undoLastChange();
     void forgetQtHistory();
+    void updateCaretBlink();
 
     OneLevelUndo undo_;
     EditKind keyEdit_ = EditKind::Other; // what the key being handled does to the text
     bool editing_ = false;     // between the user's change and its textChanged
     bool settingText_ = false; // the text is being set here, not by the program
     bool forgetQueued_ = false;
+    bool steadyCaret_ = false; // this box stopped the caret's blink
+    int blinkTime_ = 0;        // the blink's period before that
 };
