@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-extra
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
   libsm-dev libice-dev
-  at-spi2-core dbus-x11
+  at-spi2-core dbus-x11 libatspi2.0-dev
   appstream desktop-file-utils dpkg-dev file
 )
 

@@ -68,3 +68,13 @@ QString fitted_message(const QString& message, const QFont& font, const QRect& s
     }
     return lines.join(u'\n');
 }
+
+QString message_box_copy_text(const QString& caption, const QString& message,
+                              const QStringList& buttons) {
+    const QString rule = QStringLiteral("---------------------------\r\n");
+    const QString end = QStringLiteral("\r\n");
+    QString text = rule + caption + end + rule + message + end + rule;
+    for (const QString& button : buttons)
+        text += button + QStringLiteral("   ");
+    return text + end + rule;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QRect;
@@ -29,3 +30,12 @@ QString elide_middle(const QString& text, qsizetype max_chars);
 // its height, the middle left out beyond that. So a huge message neither pushes the OK button off
 // the screen, nor takes seconds to lay out, nor is cut off at the box's edge.
 QString fitted_message(const QString& message, const QFont& font, const QRect& screen);
+
+// The box as the system's message box copies it on Ctrl+C: caption, message and the buttons'
+// captions (each followed by three spaces) between dashed rules, in lines ended by CR LF.
+//   message_box_copy_text("Perfect", "'1a' is not a valid integer value.", {"OK"}) ==
+//   "---------------------------\r\nPerfect\r\n---------------------------\r\n"
+//   "'1a' is not a valid integer value.\r\n---------------------------\r\n"
+//   "OK   \r\n---------------------------\r\n"
+QString message_box_copy_text(const QString& caption, const QString& message,
+                              const QStringList& buttons);

@@ -51,3 +51,18 @@ QPoint scroll_into_view(const QRect& control, const QRect& viewport) {
     return {shift_into(control.left(), control.right(), viewport.left(), viewport.right()),
             shift_into(control.top(), control.bottom(), viewport.top(), viewport.bottom())};
 }
+
+namespace {
+
+// One axis of kept_on_screen.
+int kept_within(int low, int length, int view_low, int view_length) {
+    const int shift = qMax(low + length - (view_low + view_length), 0);
+    return qMax(low - shift, view_low);
+}
+
+} // namespace
+
+QPoint kept_on_screen(const QRect& frame, const QRect& available) {
+    return {kept_within(frame.x(), frame.width(), available.x(), available.width()),
+            kept_within(frame.y(), frame.height(), available.y(), available.height())};
+}

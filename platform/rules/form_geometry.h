@@ -34,3 +34,9 @@ ScrollBars needed_scroll_bars(QSize client, QSize content, int bar_extent);
 // fit, only its top-left corner is brought into sight (to the viewport's edge), if it is not there.
 //   scroll_into_view({10, 10, 880, 20}, {0, 0, 300, 200}) == QPoint(0, 0)
 QPoint scroll_into_view(const QRect& control, const QRect& viewport);
+
+// Where a window's outer frame `frame` goes so that it is on the screen's `available` area: where
+// it is, if it fits there; else moved just enough that it does, and where it is larger than the
+// area, with its top-left corner (the title bar's start) at the area's.
+//   kept_on_screen({192, 107, 696, 480}, {0, 0, 853, 683}) == QPoint(157, 107)
+QPoint kept_on_screen(const QRect& frame, const QRect& available);

@@ -19,29 +19,40 @@ void OneLevelUndo::reset(const QString& text) {
     before_.clear();
     now_ = text;
     canUndo_ = false;
-    typedEnd_ = -1;
+    lastKind_ = EditKind::Other;
+    caret_ = -1;
 }
 
-void OneLevelUndo::changed(const QString& text, qsizetype typedEnd) {
-    if (!continuesTyping(text, typedEnd))
+void OneLevelUndo::changed(const QString& text, EditKind kind, qsizetype caret) {
+    if (!continuesRun(text, kind, caret))
         before_ = now_;
     now_ = text;
     canUndo_ = true;
-    typedEnd_ = typedEnd;
+    lastKind_ = kind;
+    caret_ = caret;
 }
 
-// Whether `text` is the text now with characters typed in where the last typed ones ended.
-bool OneLevelUndo::continuesTyping(const QString& text, qsizetype typedEnd) const {
-    const qsizetype grown = text.size() - now_.size();
-    if (!canUndo_ || typedEnd_ < 0 || typedEnd < 0 || grown <= 0 || typedEnd - grown != typedEnd_)
+// Whether `text` is the text now with characters typed in where the last typed ones ended, or
+// with characters deleted where the last deleted ones were (behind the caret by Backspace, in
+// front of it by Delete).
+bool OneLevelUndo::continuesRun(const QString& text, EditKind kind, qsizetype caret) const {
+    if (!canUndo_ || kind == EditKind::Other || kind != lastKind_ || caret < 0 || caret_ < 0)
         return false;
     const QStringView was(now_), is(text);
-    return is.left(typedEnd_) == was.left(typedEnd_) && is.mid(typedEnd) == was.mid(typedEnd_);
+    if (kind == EditKind::Typing) {
+        const qsizetype grown = is.size() - was.size();
+        return grown > 0 && caret - grown == caret_ && is.left(caret_) == was.left(caret_) &&
+               is.mid(caret) == was.mid(caret_);
+    }
+    const qsizetype removed = was.size() - is.size();
+    return removed > 0 && (caret == caret_ || caret + removed == caret_) &&
+           is.left(caret) == was.left(caret) && is.mid(caret) == was.mid(caret + removed);
 }
 
 TextReplacement OneLevelUndo::undo() {
     TextReplacement back = text_replacement(now_, before_);
     std::swap(before_, now_);
-    typedEnd_ = -1;
+    lastKind_ = EditKind::Other;
+    caret_ = -1;
     return back;
 }

@@ -8,6 +8,7 @@
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/startup_show.h"
 #include "platform/widgets/due_paint.h"
+#include "platform/widgets/error_box.h"
 #include "platform/widgets/window_modal.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,9 +16,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QSessionManager>
 #include <QWindow>
 
 TApplication* Application = nullptr;
@@ -78,6 +79,15 @@ TApplication::TApplication(int& argc, char** argv)
     // The end of the desktop session needs nothing here: Qt's session management sends a quit
     // request when the session manager says Die, and only then. Its save requests come for
     // checkpoints and for logouts later cancelled too, so they must not end the program.
+    // The program keeps no state and every start is the same: a saved session must not start it
+    // again. Qt hands out its session manager only with these requests, so the hint is given at
+    // each; the manager reads it when the save is done.
+    connect(this, &QGuiApplication::saveStateRequest, this, &TApplication::neverRestart);
+    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::neverRestart);
+}
+
+void TApplication::neverRestart(QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
 }
 
 TApplication::~TApplication() {
@@ -119,11 +129,7 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     const QString message = with_full_stop(exception_message(error));
     QWidget* owner = MainForm();
-    QMessageBox box(QMessageBox::Critical, title_, QString(), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    // The user's text is drawn isolated; the message itself stays as it is.
-    box.setText(
-        fitted_message(isolated_quote(message), box.font(), box.screen()->availableGeometry()));
+    ErrorBox box(title_, message, owner);
     if (title_.isEmpty())
         clear_window_name(box); // Qt would caption the box with the program's file name
     // A message box cannot be minimised, and its hints say so. A window manager that offers to

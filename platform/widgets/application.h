@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+class QSessionManager;
+
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -75,6 +77,7 @@ private:
     void handleEvent(const std::function<void()>& handler) override { HandleEvent(handler); }
     bool closesApplication(const QWidget* form) override;
     void showMainForm();
+    static void neverRestart(QSessionManager& manager);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;

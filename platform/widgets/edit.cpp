@@ -11,14 +11,36 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// What a paste puts into the one line: the clipboard's text up to its first line break, as the
+// system's single-line box keeps it.
+//   "12\n34" -> "12", "12\r\n34" -> "12"
+QString pasted_line() {
+    const QString text = QApplication::clipboard()->text();
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.first(end - text.begin());
+}
+
+// From this many characters on, the caret stands still while the box has the focus: Qt lays out
+// and draws the whole line at every repaint of the box, the blink's too (some 70 ms a mebibyte,
+// bench_long_limit), which would keep the idle program busy for ever.
+constexpr qsizetype steady_caret_from = 1 << 14;
+
+} // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max()); // Qt's default would cut a paste at 32767
     connect(this, &QLineEdit::textEdited, this, &TEdit::edited);
     connect(this, &QLineEdit::textChanged, this, &TEdit::textSet);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::updateCaretBlink);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -30,12 +52,33 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     default:
         selectAll();
     }
+    updateCaretBlink();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    updateCaretBlink();
+}
+
+// The blink's period is the application's; Qt's line edit follows its changes at once.
+void TEdit::updateCaretBlink() {
+    const bool steady = hasFocus() && text().size() >= steady_caret_from;
+    if (steady == steadyCaret_)
+        return;
+    steadyCaret_ = steady;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady) {
+        blinkTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        hints->setCursorFlashTime(blinkTime_);
+    }
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() && replacesText(*event))
         return;
-    const QScopedValueRollback typing(typing_, types_characters(*event));
+    const QScopedValueRollback editing(keyEdit_, edit_kind(*event, false));
     QLineEdit::keyPressEvent(event);
 }
 
@@ -45,7 +88,7 @@ bool TEdit::replacesText(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Undo))
         undoLastChange();
     else if (event.matches(QKeySequence::Paste))
-        replaceSelection(QApplication::clipboard()->text());
+        replaceSelection(pasted_line());
     else if (!hasSelectedText())
         return false;
     else if (event.matches(QKeySequence::Cut))
@@ -62,17 +105,16 @@ bool TEdit::replacesText(const QKeyEvent& event) {
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
-    rewire(menu, QStringLiteral("edit-cut"), &QLineEdit::cut, [this] { cutSelection(); });
-    rewire(menu, QStringLiteral("edit-paste"), &QLineEdit::paste,
-           [this] { replaceSelection(QApplication::clipboard()->text()); });
+    rewire(menu, QKeySequence::Cut, [this] { cutSelection(); });
+    rewire(menu, QKeySequence::Paste, [this] { replaceSelection(pasted_line()); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void TEdit::rewire(QMenu* menu, const QString& item, void (QLineEdit::*qtSlot)(),
+void TEdit::rewire(QMenu* menu, QKeySequence::StandardKey entry,
                    const std::function<void()>& ours) {
-    if (auto* action = menu->findChild<QAction*>(item)) {
-        disconnect(action, &QAction::triggered, this, qtSlot);
+    if (QAction* action = standard_entry(menu, entry)) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, ours);
     }
 }
@@ -99,14 +141,14 @@ void TEdit::replaceSelection(const QString& inserted, bool typed) {
     }
     const int end = start + int(inserted.size());
     setCursorPosition(end);
-    undo_.changed(text, typed ? end : -1);
+    undo_.changed(text, typed ? EditKind::Typing : EditKind::Other, end);
 }
 
 // The user's change, before its textChanged: it becomes the change to undo, and Qt's history of
 // it is dropped once the change is over.
 void TEdit::edited(const QString& text) {
     editing_ = true;
-    undo_.changed(text, typing_ ? cursorPosition() : -1);
+    undo_.changed(text, keyEdit_, cursorPosition());
     if (forgetQueued_)
         return;
     forgetQueued_ = true;

@@ -19,23 +19,27 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool replacesText(const QKeyEvent& event);
-    void rewire(QMenu* menu, const QString& item, void (QLineEdit::*qtSlot)(),
-                const std::function<void()>& ours);
+    // Has the menu's entry for `entry` call `ours` instead of Qt's own.
+    void rewire(QMenu* menu, QKeySequence::StandardKey entry, const std::function<void()>& ours);
     void cutSelection();
     void replaceSelection(const QString& inserted, bool typed = false);
     void edited(const QString& text);
     void textSet(const QString& text);
     void undoLastChange();
     void forgetQtHistory();
+    void updateCaretBlink();
 
     OneLevelUndo undo_;
-    bool typing_ = false;      // a key that types a character is being handled
-    bool editing_ = false;     // between the user's change and its textChanged
-    bool settingText_ = false; // the text is being set here, not by the program
+    EditKind keyEdit_ = EditKind::Other; // what the key being handled does to the text
+    bool editing_ = false;               // between the user's change and its textChanged
+    bool settingText_ = false;           // the text is being set here, not by the program
     bool forgetQueued_ = false;
+    bool steadyCaret_ = false; // this box stopped the caret's blink
+    int blinkTime_ = 0;        // the blink's period before that
 };

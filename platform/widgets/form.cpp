@@ -3,9 +3,11 @@
 #include "platform/rules/form_geometry.h"
 #include "platform/widgets/control_host.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -16,11 +18,22 @@ namespace {
 // The scroll bars' arrow buttons move the controls by this many pixels.
 constexpr int scroll_step = 8;
 
+// A form is a window of its own to assistive technology, as a main window is, named by its
+// caption; Qt would present a plain QWidget as a pane ("filler" over AT-SPI).
+QAccessibleInterface* form_accessible(const QString& className, QObject* object) {
+    auto* form = qobject_cast<TForm*>(object);
+    if (className != QLatin1String("TForm") || !form || !form->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(form, QAccessible::Window);
+}
+
 } // namespace
 
 TForm::TForm(QWidget* owner)
     : QWidget(owner), horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
+    static const bool accessible = (QAccessible::installFactory(form_accessible), true);
+    Q_UNUSED(accessible);
     for (QScrollBar* bar : {horizontal_, vertical_}) {
         bar->hide();
         bar->setSingleStep(scroll_step);
@@ -89,7 +102,13 @@ void TForm::loaded() {
     scaleForDensity();
     horizontal_->raise();
     vertical_->raise();
-    move(left_, top_); // before the first show this places the outer frame
+    // Before the first show this places the outer frame: the stored place, or as near it as the
+    // screen has room for (a larger scale factor, a smaller screen).
+    const QPoint stored(left_, top_);
+    const QScreen* screen = QGuiApplication::screenAt(stored);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(screen ? kept_on_screen(QRect(stored, outerSize_), screen->availableGeometry()) : stored);
     updateScrollBars();
 }
 

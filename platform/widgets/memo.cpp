@@ -27,17 +27,25 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // The document keeps no history (so that it also drops replaced text); the one level is ours.
     document()->setUndoRedoEnabled(false);
     connect(document(), &QTextDocument::contentsChanged, this, &TMemo::contentsChanged);
-    // Setting the whole text (clear, setPlainText) ends by marking the document unmodified.
-    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (!modified)
-            undo_.reset(document()->toRawText());
-    });
+}
+
+// Qt marks the document unmodified after setting its text, but silently when it was so already,
+// so that flag cannot tell the program's text from the user's.
+void TMemo::setPlainText(const QString& text) {
+    {
+        const QScopedValueRollback changing(changing_, true);
+        QPlainTextEdit::setPlainText(text);
+    }
+    undo_.reset(document()->toRawText());
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo) && !isReadOnly())
         return undoLastChange();
-    const QScopedValueRollback typing(typing_, types_characters(*event));
+    EditKind kind = edit_kind(*event, true);
+    if (kind == EditKind::Deleting && textCursor().hasSelection())
+        kind = EditKind::Other; // the selection goes, as one change
+    const QScopedValueRollback editing(editing_, kind);
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -53,7 +61,7 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 void TMemo::contentsChanged() {
     if (changing_)
         return;
-    undo_.changed(document()->toRawText(), typing_ ? textCursor().position() : -1);
+    undo_.changed(document()->toRawText(), editing_, textCursor().position());
 }
 
 void TMemo::undoLastChange() {

@@ -17,6 +17,11 @@ class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* parent = nullptr);
 
+    // The program's own text: it leaves nothing to undo, as the system's control has nothing to
+    // undo once its text is set. (QPlainTextEdit's own are not virtual; these hide them.)
+    void clear() { setPlainText({}); }
+    void setPlainText(const QString& text);
+
     QStringList lines() const;
     // Replaces the text by `lines`, each followed by a line break, as appending them one by one
     // to an empty memo gives; the caret goes back to the start.
@@ -39,6 +44,6 @@ private:
     void undoLastChange();
 
     OneLevelUndo undo_;
-    bool typing_ = false;   // a key that types a character is being handled
-    bool changing_ = false; // the text is being changed here
+    EditKind editing_ = EditKind::Other; // what the key being handled does to the text
+    bool changing_ = false;              // the text is being changed here
 };

@@ -10,10 +10,36 @@ bool types_characters(const QKeyEvent& event) {
            !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
+    if (types_characters(event))
+        return EditKind::Typing;
+    const bool command =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return multiLine && !command ? EditKind::Typing : EditKind::Other;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return EditKind::Deleting;
+    default:
+        return EditKind::Other;
+    }
+}
+
+QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key) {
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->text().section(u'\t', 1) == shortcut)
+            return action;
+    return nullptr;
+}
+
 void offer_one_level_undo(QMenu* menu, bool canUndo, const std::function<void()>& undo) {
-    if (auto* item = menu->findChild<QAction*>(QStringLiteral("edit-undo"))) {
+    if (QAction* item = standard_entry(menu, QKeySequence::Undo)) {
         item->setEnabled(canUndo);
+        QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
         QObject::connect(item, &QAction::triggered, menu, undo);
     }
-    delete menu->findChild<QAction*>(QStringLiteral("edit-redo"));
+    delete standard_entry(menu, QKeySequence::Redo);
 }

@@ -1,8 +1,13 @@
 // What the edit controls' one level of undo (see OneLevelUndo) needs of their keys and menus.
 #pragma once
 
+#include "platform/rules/one_level_undo.h"
+
+#include <QKeySequence>
+
 #include <functional>
 
+class QAction;
 class QKeyEvent;
 class QMenu;
 
@@ -10,7 +15,14 @@ class QMenu;
 // text it carries), and so may continue the typing that makes one change.
 bool types_characters(const QKeyEvent& event);
 
-// A control's standard context menu offers the one level: its Undo item calls `undo` too
-// (Qt's own undo, with no history left, does nothing) and is enabled by `canUndo`; its Redo
-// item goes, since a second undo redoes.
+// What a key press does to the text, as far as runs of changes go: Typing for characters (and,
+// where `multiLine`, Enter), Deleting for Backspace and Delete, Other for the rest.
+EditKind edit_kind(const QKeyEvent& event, bool multiLine);
+
+// The entry of a control's standard context menu that does what `key` does, found by the
+// shortcut it shows (Qt 6.4 names none of them); null if there is none.
+QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key);
+
+// A control's standard context menu offers the one level: its Undo entry calls `undo` instead
+// of Qt's own and is enabled by `canUndo`; its Redo entry goes, since a second undo redoes.
 void offer_one_level_undo(QMenu* menu, bool canUndo, const std::function<void()>& undo);

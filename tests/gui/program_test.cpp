@@ -45,6 +45,15 @@ public:
         return false;
     }
 
+    // The first line starting with `prefix` that the manager says within 10 seconds.
+    QString heardFirst(const QString& prefix) {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired();)
+            if (const QString line = nextLine(int(deadline.remainingTime()));
+                line.startsWith(prefix))
+                return line;
+        return {};
+    }
+
 private:
     QString nextLine(int ms = 10000) {
         QDeadlineTimer deadline(ms);
@@ -56,6 +65,11 @@ private:
     QProcess process_;
     QString address_;
 };
+
+QString rectText(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
+        rect.height());
+}
 
 // Waits up to a minute for `condition`; false if the program ends first.
 bool longWaitFor(Program& perfect, const std::function<bool()>& condition) {
@@ -77,6 +91,8 @@ private slots:
     void noDisplay_data();
     void noDisplay();
     void frameAndIcon();
+    void keptOnTheScreen_data();
+    void keptOnTheScreen();
     void closing_data();
     void closing();
     void argumentsAreIgnored_data();
@@ -85,6 +101,8 @@ private slots:
     void errorBoxIsNeverMinimised();
     void errorBoxHoldsTheInput();
     void sessionRequestDuringARun_data();
+    void asksNeverToBeRestarted_data();
+    void asksNeverToBeRestarted();
     void sessionRequestDuringARun();
 };
 
@@ -131,6 +149,38 @@ void ProgramTest::frameAndIcon() {
              QStringLiteral("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7e, 0x0, 0x0"));
     const QString icon = tool(QStringLiteral("xprop"), {"-id", perfect.window(), "_NET_WM_ICON"});
     QVERIFY2(icon.contains(QStringLiteral("(32 x 32)")), qPrintable(icon.left(200)));
+}
+
+void ProgramTest::keptOnTheScreen_data() {
+    QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR, on the 1280x1024 screen
+    QTest::addColumn<QRect>("frame");   // in the screen's pixels, give or take rounding
+    // clang-format off
+    QTest::newRow("fits: where the layout puts it")      << "1"   << QRect(192, 107, 696, 480);
+    QTest::newRow("too far right: moved left to fit")    << "1.5" << QRect(1280 - 1044, 160, 1044, 720);
+    QTest::newRow("wider than the screen: left edge, up") << "2"   << QRect(0, 1024 - 960, 1392, 960);
+    // clang-format on
+}
+
+// The stored position holds where the window fits; elsewhere the window is moved just enough to
+// be on the screen whole, and never so far that its title bar leaves it.
+void ProgramTest::keptOnTheScreen() {
+    QFETCH(QString, scale);
+    QFETCH(QRect, frame);
+    Program perfect(program, [&](QProcess& process) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        process.setProcessEnvironment(environment);
+    });
+    QVERIFY(perfect.found());
+    const QString framed = frameOf(perfect.window());
+    const auto near = [&] {
+        const QRect seen = reportedGeometry(framed);
+        return qAbs(seen.left() - frame.left()) <= 3 && qAbs(seen.top() - frame.top()) <= 3 &&
+               qAbs(seen.right() - frame.right()) <= 3 && qAbs(seen.bottom() - frame.bottom()) <= 3;
+    };
+    QVERIFY2(perfect.waitFor(near), qPrintable(rectText(reportedGeometry(framed))));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
 }
 
 void ProgramTest::argumentsAreIgnored_data() {
@@ -282,6 +332,33 @@ void ProgramTest::closing() {
         QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= lines; }, 60000),
                  "the runs did not go on after the close request");
     }
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void ProgramTest::asksNeverToBeRestarted_data() {
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("then");
+    // clang-format off
+    QTest::newRow("checkpoint")         << "save both 0"  << "complete";
+    QTest::newRow("logout, cancelled")  << "save both 1"  << "cancel";
+    QTest::newRow("local checkpoint")   << "save local 0" << "complete";
+    // clang-format on
+}
+
+// The program keeps no state and every start is the same: a saved session must not start it again.
+void ProgramTest::asksNeverToBeRestarted() {
+    QFETCH(QString, save);
+    QFETCH(QString, then);
+    SessionManager manager;
+    QVERIFY(manager.listening());
+    Program perfect(program, [&](QProcess& process) { manager.adopt(process); });
+    QVERIFY(perfect.found());
+    QVERIFY(manager.heard(QStringLiteral("registered")));
+    manager.send(save);
+    QCOMPARE(manager.heardFirst(QStringLiteral("restart ")), QStringLiteral("restart never"));
+    QVERIFY(manager.heard(QStringLiteral("saved")));
+    manager.send(then);
+    perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
 

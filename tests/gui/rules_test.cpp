@@ -31,6 +31,8 @@ private slots:
     void scrollBars();
     void scrollIntoView_data();
     void scrollIntoView();
+    void keptOnScreen_data();
+    void keptOnScreen();
 };
 
 void RulesTest::title_data() {
@@ -225,6 +227,28 @@ void RulesTest::scrollIntoView_data() {
 void RulesTest::scrollIntoView() {
     QFETCH(QRect, control);
     QTEST(scroll_into_view(control, QRect(0, 0, 300, 200)), "shift");
+}
+
+void RulesTest::keptOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("placed");
+    const QRect stored(192, 107, 696, 480);
+    // clang-format off
+    QTest::newRow("fits: stays")                  << stored << QRect(0, 0, 1280, 1024) << QPoint(192, 107);
+    QTest::newRow("fits exactly: stays")          << stored << QRect(0, 0, 888, 587) << QPoint(192, 107);
+    QTest::newRow("one pixel short: moves by one") << stored << QRect(0, 0, 887, 586) << QPoint(191, 106);
+    QTest::newRow("too far right: moved left")    << stored << QRect(0, 0, 853, 683) << QPoint(157, 107);
+    QTest::newRow("too wide: at the left edge")   << stored << QRect(0, 0, 640, 512) << QPoint(0, 32);
+    QTest::newRow("a panel on top: below it")     << QRect(192, 10, 696, 480) << QRect(0, 30, 1280, 994) << QPoint(192, 30);
+    QTest::newRow("left of the screen: moved in") << QRect(-50, 107, 696, 480) << QRect(0, 0, 1280, 1024) << QPoint(0, 107);
+    // clang-format on
+}
+
+void RulesTest::keptOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, screen);
+    QTEST(kept_on_screen(frame, screen), "placed");
 }
 
 QTEST_APPLESS_MAIN(RulesTest)

@@ -2,6 +2,8 @@
 // Its first line on stdout is the value for SESSION_MANAGER; then it says what the client does:
 //   registered        a client connected and registered
 //   saved             the client answered a save request (SaveYourselfDone)
+//   restart <hint>    the client set its RestartStyleHint: if-running, anyway, immediately or
+//                     never
 //   closed            the client closed its connection (or it broke)
 // and takes commands on stdin, one a line:
 //   save <both|global|local> <shutdown 0|1>   sends SaveYourself (no interaction, not fast)
@@ -78,9 +80,21 @@ void closeConnection(SmsConn, SmPointer, int count, char** reasons) {
     forget();
 }
 
+void sayRestartHint(const SmProp& property) {
+    static const char* const hints[] = {"restart if-running", "restart anyway",
+                                        "restart immediately", "restart never"};
+    if (std::strcmp(property.name, SmRestartStyleHint) != 0 || property.num_vals < 1 ||
+        property.vals[0].length < 1)
+        return;
+    const unsigned hint = *static_cast<const unsigned char*>(property.vals[0].value);
+    say(hint < 4 ? hints[hint] : "restart unknown");
+}
+
 void setProperties(SmsConn, SmPointer, int count, SmProp** properties) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        sayRestartHint(*properties[i]);
         SmFreeProperty(properties[i]);
+    }
     std::free(properties);
 }
 

@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -41,7 +42,9 @@ ShownBox record(QMessageBox* box) {
     const QRect frame = box->frameGeometry(); // before the grab, which takes its time
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     return {box->windowTitle(),
-            QString(box->text()).remove(QChar(0x2068)).remove(QChar(0x2069)),
+            label ? QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name)
+                  : QString(),
+            box->text(),
             label ? label->grab().toImage() : QImage(),
             box->icon(),
             box->buttons().size(),

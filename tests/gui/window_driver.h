@@ -20,7 +20,8 @@
 // What an error box showed before the test pressed its OK button.
 struct ShownBox {
     QString caption;
-    QString text; // as it reads: without the marks that isolate the user's text for layout
+    QString text;  // the message as a screen reader reads it (its label's accessible name)
+    QString lines; // the text as the box draws it, in lines
     QImage drawn; // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;

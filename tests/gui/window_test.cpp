@@ -3,10 +3,14 @@
 // scrolling, accessibility, and closing during a run (last, since it ends the application).
 #include "window_driver.h"
 
+#include "platform/rules/error_box_text.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +58,26 @@ void turnWheel(QWidget* widget, QPoint pos, int notches) {
     QApplication::instance()->notify(widget, &event);
 }
 
+// The entries of a control's context menu (without their shortcuts) and whether Undo is enabled;
+// the menu is left open.
+QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control, &event);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    if (!menu)
+        return entries;
+    for (QAction* action : menu->actions()) {
+        const QString entry = action->isSeparator() ? QStringLiteral("-")
+                                                    : action->text().section(u'\t', 0, 0);
+        entries << QString(entry).remove(u'&');
+        if (entries.back() == QStringLiteral("Undo"))
+            undoEnabled = action->isEnabled();
+    }
+    return entries;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -80,6 +104,8 @@ private slots:
     void userTextCannotReorderTheMessage();
     void longMessages_data();
     void longMessages();
+    void copyErrorBox_data();
+    void copyErrorBox();
     void secondClickNestsARun();
     void typingIntoResultsDuringARun();
 
@@ -93,8 +119,15 @@ private slots:
     void buttonDrawnAsDefaultWhileFocused();
     void editSelectsAllOnFocus_data();
     void editSelectsAllOnFocus();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
     void oneLevelOfUndo_data();
     void oneLevelOfUndo();
+    void undoRuns_data();
+    void undoRuns();
+    void contextMenus();
+    void runLeavesNothingToUndo_data();
+    void runLeavesNothingToUndo();
     void panelRefusesEdits_data();
     void panelRefusesEdits();
     void panelTextCanBeSelectedAndCopied();
@@ -384,7 +417,9 @@ void WindowTest::longMessages() {
     const QRect screen = Form1->screen()->availableGeometry();
     QVERIFY2(screen.contains(boxes[0].frame), qPrintable(rectText(boxes[0].frame)));
     QVERIFY2(screen.contains(boxes[0].okButton), qPrintable(rectText(boxes[0].okButton)));
-    const QStringList lines = boxes[0].text.split(u'\n');
+    const QString message = "'" + limit + "' is not a valid integer value.";
+    QCOMPARE(boxes[0].text, message); // read whole, however it is drawn
+    const QStringList lines = boxes[0].lines.split(u'\n');
     for (const QString& line : lines) {
         const int advance = QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(line);
         QVERIFY2(advance < boxes[0].frame.width(),
@@ -392,16 +427,47 @@ void WindowTest::longMessages() {
                                 .arg(advance)
                                 .arg(rectText(boxes[0].frame))));
     }
-    const QString message = "'" + limit + "' is not a valid integer value.";
+    // Drawn with the user's text isolated.
+    const QString drawn = isolated_quote(message);
     if (whole) {
         QVERIFY(lines.size() > 1);
         // Nothing left out but the spaces where lines break.
-        QCOMPARE(lines.join(QString()).remove(u' '), QString(message).remove(u' '));
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(drawn).remove(u' '));
     } else {
         QVERIFY(lines.contains(QStringLiteral("…")));
-        QVERIFY(message.startsWith(lines.first()));
-        QVERIFY(message.endsWith(lines.last()));
+        QVERIFY(drawn.startsWith(lines.first()));
+        QVERIFY(drawn.endsWith(lines.last()));
     }
+}
+
+void WindowTest::copyErrorBox_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QKeyCombination>("keys");
+    const QString digits(400, u'9');
+    // clang-format off
+    QTest::newRow("Ctrl+C")                   << "12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("Ctrl+Insert")              << "12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_Insert);
+    QTest::newRow("wrapped message, whole")   << digits + u'a' << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("shortened message, whole") << QString(20000, u'9') + u'a' << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    QTest::newRow("override in the limit")    << "\u202E12a" << QKeyCombination(Qt::ControlModifier, Qt::Key_C);
+    // clang-format on
+}
+
+// As the system's message box does: caption, message and button between dashed rules.
+void WindowTest::copyErrorBox() {
+    QFETCH(QString, limit);
+    QFETCH(QKeyCombination, keys);
+    Form1->Edit1->setText(limit);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QString copied;
+    closingErrorBoxes([this] { clickButton(); },
+                      [&](QMessageBox* box) {
+                          QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+                          copied = QApplication::clipboard()->text();
+                      });
+    const QString rule = QStringLiteral("---------------------------\r\n");
+    QCOMPARE(copied, rule + "Windowtests\r\n" + rule + "'" + limit +
+                         "' is not a valid integer value.\r\n" + rule + "OK   \r\n" + rule);
 }
 
 void WindowTest::secondClickNestsARun() {
@@ -569,6 +635,41 @@ void WindowTest::editSelectsAllOnFocus() {
     QCOMPARE(Form1->Edit1->selectedText(), selected ? QStringLiteral("12345") : QString());
 }
 
+void WindowTest::pasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<QString>("text");
+    const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V);
+    // clang-format off
+    QTest::newRow("line feed")           << "12\n34"   << ctrlV << "0512";
+    QTest::newRow("CR LF")               << "12\r\n34" << ctrlV << "0512";
+    QTest::newRow("carriage return")     << "12\r34"   << ctrlV << "0512";
+    QTest::newRow("break first")         << "\n34"     << ctrlV << "05";
+    QTest::newRow("no break")            << "12 34"    << ctrlV << "0512 34";
+    QTest::newRow("Shift+Insert")        << "12\n34"   << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert) << "0512";
+    QTest::newRow("context menu")        << "12\n34"   << QKeyCombination() << "0512";
+    // clang-format on
+}
+
+// As the system's one-line box does: what is pasted ends at its first line break.
+void WindowTest::pasteKeepsTheFirstLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QKeyCombination, keys);
+    typeLimit(QStringLiteral("05"));
+    QApplication::clipboard()->setText(pasted);
+    if (keys.key() != Qt::Key_unknown) {
+        QTest::keyClick(Form1->Edit1, keys.key(), keys.keyboardModifiers());
+    } else {
+        bool undoEnabled = false;
+        QMenu* menu = nullptr;
+        const QStringList entries = contextMenu(Form1->Edit1, undoEnabled, menu);
+        QVERIFY(menu);
+        menu->actions().value(entries.indexOf(QStringLiteral("Paste")))->trigger();
+        menu->close();
+    }
+    QTEST(Form1->Edit1->text(), "text");
+}
+
 void WindowTest::oneLevelOfUndo_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::newRow("Edit1") << static_cast<QWidget*>(Form1->Edit1);
@@ -618,6 +719,124 @@ void WindowTest::oneLevelOfUndo() {
     const QString set = text();
     undo();
     QCOMPARE(text(), set);
+}
+
+void WindowTest::undoRuns_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("keys"); // typed after "12345" was set, caret at the end
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("undone"); // after one Ctrl+Z
+    // <B> Backspace, <D> Delete, <L> Left, <H> Home, <E> Enter; anything else is typed.
+    // clang-format off
+    QTest::newRow("Edit1: Backspaces, one change")    << "Edit1" << "<B><B><B>"    << "12"       << "12345";
+    QTest::newRow("Edit1: Deletes, one change")       << "Edit1" << "<H><D><D>"    << "345"      << "12345";
+    QTest::newRow("Edit1: deletions apart, two")      << "Edit1" << "<B><L><B>"    << "124"      << "1234";
+    QTest::newRow("Edit1: typing, one change")        << "Edit1" << "678"          << "12345678" << "12345";
+    QTest::newRow("Memo2: Backspaces, one change")    << "Memo2" << "<B><B><B>"    << "12"       << "12345";
+    QTest::newRow("Memo2: Deletes, one change")       << "Memo2" << "<H><D><D>"    << "345"      << "12345";
+    QTest::newRow("Memo2: deletions apart, two")      << "Memo2" << "<B><L><B>"    << "124"      << "1234";
+    QTest::newRow("Memo2: Enter within the typing")   << "Memo2" << "6<E>7<E>"     << "123456\n7\n" << "12345";
+    QTest::newRow("Memo2: typing after Backspaces")   << "Memo2" << "<B><B>ab"     << "123ab"    << "123";
+    // clang-format on
+}
+
+// What makes one change, as in the system's edit control: a run of typed characters (Enter in the
+// results list among them), a run of deletions at the caret.
+void WindowTest::undoRuns() {
+    QFETCH(QString, control);
+    QFETCH(QString, keys);
+    QWidget* box = Form1->findChild<QWidget*>(control);
+    const auto text = [&] {
+        return box == Form1->Edit1 ? Form1->Edit1->text() : Form1->Memo2->toPlainText();
+    };
+    if (box == Form1->Edit1)
+        Form1->Edit1->setText(QStringLiteral("12345"));
+    else
+        Form1->Memo2->setPlainText(QStringLiteral("12345"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, box == Form1->Memo2 ? Qt::ControlModifier : Qt::NoModifier);
+    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace}, {"<D>", Qt::Key_Delete},
+                                               {"<L>", Qt::Key_Left},      {"<H>", Qt::Key_Home},
+                                               {"<E>", Qt::Key_Return}};
+    for (qsizetype i = 0; i < keys.size();) {
+        const QString key = keys.mid(i, 3);
+        if (named.contains(key)) {
+            QTest::keyClick(box, named[key]);
+            i += 3;
+        } else {
+            QTest::keyClick(box, keys[i++].toLatin1());
+        }
+    }
+    QTEST(text(), "edited");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QTEST(text(), "undone");
+}
+
+
+// Both boxes offer the same entries, with no Redo (a second Undo redoes), and Undo is enabled
+// exactly when Ctrl+Z would change the text; chosen, it does what Ctrl+Z does.
+void WindowTest::contextMenus() {
+    QList<QStringList> seen;
+    for (QWidget* control :
+         {static_cast<QWidget*>(Form1->Edit1), static_cast<QWidget*>(Form1->Memo2)}) {
+        const auto text = [&] {
+            return control == Form1->Edit1 ? Form1->Edit1->text() : Form1->Memo2->toPlainText();
+        };
+        control->setFocus();
+        // The program's own text, then typed text, then that undone (a redo to come).
+        for (const bool expected : {false, true, true}) {
+            if (expected && text().isEmpty() && seen.size() % 3 == 1)
+                QTest::keyClicks(control, QStringLiteral("ab"));
+            bool enabled = !expected;
+            QMenu* menu = nullptr;
+            seen << contextMenu(control, enabled, menu);
+            QVERIFY(menu);
+            QVERIFY2(enabled == expected,
+                     qPrintable(control->objectName() + u' ' + seen.back().join(u'|')));
+            if (seen.size() % 3 == 2) { // choose Undo
+                QAction* undo = menu->actions().value(seen.back().indexOf(QStringLiteral("Undo")));
+                QVERIFY(undo);
+                undo->trigger();
+                QCOMPARE(text(), QString());
+            }
+            menu->close();
+        }
+    }
+    QVERIFY2(!seen[0].contains(QStringLiteral("Redo")), qPrintable(seen[0].join(u'|')));
+    for (const QStringList& entries : seen)
+        QCOMPARE(entries, seen[0]);
+}
+
+void WindowTest::runLeavesNothingToUndo_data() {
+    QTest::addColumn<QString>("before"); // what the list holds when the run starts
+    QTest::addColumn<QString>("limit");
+    // clang-format off
+    QTest::newRow("results, then a run that finds none") << "6\n"   << "5";
+    QTest::newRow("typed text, then a run that finds none") << "typed" << "5";
+    QTest::newRow("results, then an invalid limit")     << "6\n"   << "12a";
+    QTest::newRow("results, then a limit of 0")         << "6\n"   << "0";
+    QTest::newRow("results, then a negative limit")     << "6\n"   << "-1";
+    // clang-format on
+}
+
+// The run empties the list as the program's own change: Ctrl+Z in it brings back nothing.
+void WindowTest::runLeavesNothingToUndo() {
+    QFETCH(QString, before);
+    QFETCH(QString, limit);
+    if (before == "typed") {
+        Form1->Memo2->setFocus();
+        QTest::keyClicks(Form1->Memo2, before);
+    } else {
+        typeLimit(QStringLiteral("6"));
+        clickButton();
+    }
+    QCOMPARE(Form1->Memo2->toPlainText(), before);
+    typeLimit(limit);
+    closingErrorBoxes([this] { clickButton(); });
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Memo2->toPlainText(), QString());
 }
 
 void WindowTest::panelRefusesEdits_data() {
@@ -851,13 +1070,8 @@ void WindowTest::accessibility() {
                       [&](QMessageBox* shown) {
                           QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
                           read << box->text(QAccessible::Name);
-                          // Less the marks that isolate the user's text, which a reader does not
-                          // speak (Unicode's default-ignorable format characters).
                           for (int i = 0; i < box->childCount(); ++i)
-                              read << box->child(i)
-                                          ->text(QAccessible::Name)
-                                          .remove(QChar(0x2068))
-                                          .remove(QChar(0x2069));
+                              read << box->child(i)->text(QAccessible::Name);
                       });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),

@@ -1,0 +1,38 @@
+#include "platform/widgets/error_box.h"
+
+#include "platform/rules/error_box_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+ErrorBox::ErrorBox(const QString& caption, const QString& message, QWidget* owner)
+    : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner),
+      message_(message) {
+    setTextFormat(Qt::PlainText);
+    setText(fitted_message(isolated_quote(message), font(), screen()->availableGeometry()));
+    // The lines, the isolation marks and the "…" are for drawing only: a screen reader gets the
+    // message as it is worded.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(message);
+}
+
+QString ErrorBox::copyText() const {
+    QStringList buttons;
+    for (const QAbstractButton* button : this->buttons())
+        buttons << button->text();
+    return message_box_copy_text(windowTitle(), message_, buttons);
+}
+
+void ErrorBox::keyPressEvent(QKeyEvent* event) {
+    // Copy is Ctrl+C and Ctrl+Insert where Qt draws through X11.
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        QApplication::clipboard()->setText(copyText());
+        return event->accept();
+    }
+    QMessageBox::keyPressEvent(event);
+}

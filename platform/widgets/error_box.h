@@ -1,0 +1,26 @@
+// The error box: the stop icon, one OK button, a caption and a message. It draws the message
+// fitted to the screen, the user's text isolated (error_box_text.h), but what a screen reader
+// reads and what Ctrl+C copies is the message itself, exact and whole.
+//
+//   ErrorBox box(QStringLiteral("Perfect"), QStringLiteral("'12a' is not a valid integer value."),
+//                Form1);
+//   box.exec();
+#pragma once
+
+#include <QMessageBox>
+
+class ErrorBox : public QMessageBox {
+    Q_OBJECT
+
+public:
+    ErrorBox(const QString& caption, const QString& message, QWidget* owner);
+
+    // What Ctrl+C (or Ctrl+Insert) puts on the clipboard; see message_box_copy_text.
+    QString copyText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString message_;
+};
