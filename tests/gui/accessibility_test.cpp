@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 // libatspi's GLib headers use `signals`, which Qt defines as a keyword.
@@ -104,6 +105,14 @@ Program readableProgram() {
     });
 }
 
+// The name read back over the bus as the last name-change notice came.
+QString heard;
+
+void nameChanged(AtspiEvent* event, void*) {
+    heard = taken(atspi_accessible_get_name(event->source, nullptr));
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -114,6 +123,7 @@ private slots:
     void mainWindowIsAFrame();
     void errorBoxReadsTheMessage_data();
     void errorBoxReadsTheMessage();
+    void progressNoticesEndWithTheLast();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
@@ -127,8 +137,9 @@ void AccessibilityTest::initTestCase() {
     QCOMPARE(atspi_init(), 0);
 }
 
-QList<QList<Read>> AccessibilityTest::windowsWhen(
-    Program& perfect, const std::function<bool(const QList<QList<Read>>&)>& ready) {
+QList<QList<Read>>
+AccessibilityTest::windowsWhen(Program& perfect,
+                               const std::function<bool(const QList<QList<Read>>&)>& ready) {
     QList<QList<Read>> windows;
     perfect.waitFor([&] {
         AtspiAccessible* app = application(perfect.process().processId());
@@ -145,9 +156,8 @@ QList<QList<Read>> AccessibilityTest::windowsWhen(
 void AccessibilityTest::mainWindowIsAFrame() {
     Program perfect = readableProgram();
     QVERIFY(perfect.found());
-    const QList<QList<Read>> windows = windowsWhen(perfect, [](const QList<QList<Read>>& all) {
-        return !all.isEmpty();
-    });
+    const QList<QList<Read>> windows =
+        windowsWhen(perfect, [](const QList<QList<Read>>& all) { return !all.isEmpty(); });
     QCOMPARE(windows.size(), 1);
     QVERIFY2(windows[0][0].role == "frame" && windows[0][0].name == "Form1",
              qPrintable(describe({windows[0][0]})));
@@ -171,7 +181,8 @@ void AccessibilityTest::errorBoxReadsTheMessage() {
     QFETCH(QString, limit);
     Program perfect = readableProgram();
     QVERIFY(perfect.found());
-    // Pasted from this process's clipboard, then copied back, so that the paste is known to be over.
+    // Pasted from this process's clipboard, then copied back, so that the paste is known to be
+    // over.
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(limit);
     perfect.click(edit1);
@@ -207,6 +218,35 @@ void AccessibilityTest::errorBoxReadsTheMessage() {
                 QVERIFY2(said == message, qPrintable(describe({read})));
     }
     perfect.answer(box);
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+// A run's notices of the label's new name (paced to the screen, see scripts/bench.sh) always end
+// with one sent once the run is over: the name is read back over the bus as each notice comes,
+// and the program answers during a run with the number of that moment.
+void AccessibilityTest::progressNoticesEndWithTheLast() {
+    // Listening before the program starts, so that it knows of the listener from the first.
+    AtspiEventListener* listener = atspi_event_listener_new(nameChanged, nullptr, nullptr);
+    const auto unlisten = qScopeGuard([listener] {
+        atspi_event_listener_deregister(listener, "object:property-change:accessible-name",
+                                        nullptr);
+        g_object_unref(listener);
+    });
+    QVERIFY(
+        atspi_event_listener_register(listener, "object:property-change:accessible-name", nullptr));
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    const auto endsWithNotice = [&](const QString& limit) {
+        heard.clear();
+        perfect.click(edit1);
+        perfect.key(QStringLiteral("ctrl+a"));
+        perfect.type(limit);
+        perfect.click(button1);
+        return perfect.waitFor([&] { return heard == limit; }, 60000);
+    };
+    QVERIFY2(endsWithNotice(QStringLiteral("5")), qPrintable(heard));
+    QVERIFY2(endsWithNotice(QStringLiteral("100000")), qPrintable(heard));
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
