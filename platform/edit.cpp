@@ -22,8 +22,8 @@ namespace {
 //   "12\n34" -> "12", "12\r\n34" -> "12"
 QString pasted_line() {
     const QString text = QApplication::clipboard()->text();
-    const auto end = std::find_if(text.begin(), text.end(),
-                                  [](QChar c) { return c == u'\n' || c == u'\r'; });
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
     return text.first(end - text.begin());
 }
 

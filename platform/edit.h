@@ -37,8 +37,8 @@ private:
 
     OneLevelUndo undo_;
     EditKind keyEdit_ = EditKind::Other; // what the key being handled does to the text
-    bool editing_ = false;     // between the user's change and its textChanged
-    bool settingText_ = false; // the text is being set here, not by the program
+    bool editing_ = false;               // between the user's change and its textChanged
+    bool settingText_ = false;           // the text is being set here, not by the program
     bool forgetQueued_ = false;
     bool steadyCaret_ = false; // this box stopped the caret's blink
     int blinkTime_ = 0;        // the blink's period before that

@@ -45,5 +45,5 @@ private:
 
     OneLevelUndo undo_;
     EditKind editing_ = EditKind::Other; // what the key being handled does to the text
-    bool changing_ = false; // the text is being changed here
+    bool changing_ = false;              // the text is being changed here
 };

@@ -69,7 +69,8 @@ bool types_characters(const QKeyEvent& event) {
 EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
     if (types_characters(event))
         return EditKind::Typing;
-    const bool command = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool command =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

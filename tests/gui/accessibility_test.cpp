@@ -127,8 +127,9 @@ void AccessibilityTest::initTestCase() {
     QCOMPARE(atspi_init(), 0);
 }
 
-QList<QList<Read>> AccessibilityTest::windowsWhen(
-    Program& perfect, const std::function<bool(const QList<QList<Read>>&)>& ready) {
+QList<QList<Read>>
+AccessibilityTest::windowsWhen(Program& perfect,
+                               const std::function<bool(const QList<QList<Read>>&)>& ready) {
     QList<QList<Read>> windows;
     perfect.waitFor([&] {
         AtspiAccessible* app = application(perfect.process().processId());
@@ -145,9 +146,8 @@ QList<QList<Read>> AccessibilityTest::windowsWhen(
 void AccessibilityTest::mainWindowIsAFrame() {
     Program perfect = readableProgram();
     QVERIFY(perfect.found());
-    const QList<QList<Read>> windows = windowsWhen(perfect, [](const QList<QList<Read>>& all) {
-        return !all.isEmpty();
-    });
+    const QList<QList<Read>> windows =
+        windowsWhen(perfect, [](const QList<QList<Read>>& all) { return !all.isEmpty(); });
     QCOMPARE(windows.size(), 1);
     QVERIFY2(windows[0][0].role == "frame" && windows[0][0].name == "Form1",
              qPrintable(describe({windows[0][0]})));
@@ -171,7 +171,8 @@ void AccessibilityTest::errorBoxReadsTheMessage() {
     QFETCH(QString, limit);
     Program perfect = readableProgram();
     QVERIFY(perfect.found());
-    // Pasted from this process's clipboard, then copied back, so that the paste is known to be over.
+    // Pasted from this process's clipboard, then copied back, so that the paste is known to be
+    // over.
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(limit);
     perfect.click(edit1);

@@ -69,8 +69,8 @@ QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
     if (!menu)
         return entries;
     for (QAction* action : menu->actions()) {
-        const QString entry = action->isSeparator() ? QStringLiteral("-")
-                                                    : action->text().section(u'\t', 0, 0);
+        const QString entry =
+            action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0);
         entries << QString(entry).remove(u'&');
         if (entries.back() == QStringLiteral("Undo"))
             undoEnabled = action->isEnabled();
@@ -755,8 +755,10 @@ void WindowTest::undoRuns() {
         Form1->Memo2->setPlainText(QStringLiteral("12345"));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End, box == Form1->Memo2 ? Qt::ControlModifier : Qt::NoModifier);
-    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace}, {"<D>", Qt::Key_Delete},
-                                               {"<L>", Qt::Key_Left},      {"<H>", Qt::Key_Home},
+    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace},
+                                               {"<D>", Qt::Key_Delete},
+                                               {"<L>", Qt::Key_Left},
+                                               {"<H>", Qt::Key_Home},
                                                {"<E>", Qt::Key_Return}};
     for (qsizetype i = 0; i < keys.size();) {
         const QString key = keys.mid(i, 3);
@@ -771,7 +773,6 @@ void WindowTest::undoRuns() {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QTEST(text(), "undone");
 }
-
 
 // Both boxes offer the same entries, with no Redo (a second Undo redoes), and Undo is enabled
 // exactly when Ctrl+Z would change the text; chosen, it does what Ctrl+Z does.
