@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -137,6 +138,7 @@ private slots:
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
+    void longLimitHoldsTheCaretStill();
 
     void scrollBars_data();
     void scrollBars();
@@ -948,6 +950,25 @@ void WindowTest::labelSizesItselfToItsCaption() {
         label->setCaption(caption);
         QCOMPARE(label->size(), QFontMetrics(label->font()).size(0, caption));
     }
+}
+
+// A long text in the focused limit box stops the caret's blink (each repaint of the box draws all
+// of it); the blink comes back once the focus leaves or the text is short again.
+void WindowTest::longLimitHoldsTheCaretStill() {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int blink = hints->cursorFlashTime();
+    QVERIFY(blink > 0);
+    Form1->Edit1->setText(QString(20000, u'7'));
+    Form1->Edit1->setFocus();
+    QTRY_VERIFY(Form1->Edit1->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    Form1->Memo2->setFocus();
+    QTRY_VERIFY(Form1->Memo2->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    Form1->Edit1->setFocus();
+    QTRY_COMPARE(hints->cursorFlashTime(), 0);
+    Form1->Edit1->setText(QStringLiteral("5"));
+    QCOMPARE(hints->cursorFlashTime(), blink);
 }
 
 void WindowTest::scrollBars_data() {
