@@ -11,6 +11,8 @@
 #     the heap after 100 such boxes against after 10 (bench_error_box).
 #   - the heap after 30 pastes of a mebibyte into the limit box against after 1, and into the
 #     results list against after 2 (bench_paste).
+#   - the processor time the idle program takes in 5 s with a mebibyte in the focused limit box
+#     (bench_long_limit; 16 MiB takes minutes, so it is left to a run of its own).
 #   scripts/bench.sh            (about five minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -197,6 +199,12 @@ measure_paste() {
     "$bench/bench_paste" | sed 's/^/paste./' >>"$results"
 }
 
+# Processor ticks in 5 s of idling with a mebibyte in the focused limit box.
+measure_long_limit() {
+    echo "bench_long_limit ..." >&2
+    "$bench/bench_long_limit" 1 | sed 's/^/long./' >>"$results"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Nanoseconds in the unit that keeps three or four digits.
 duration() {
@@ -301,6 +309,8 @@ print_table() {
         "$(($(figure paste.memo_heap_30_kib) / 1024)) MiB" \
         "$(($(figure paste.memo_heap_2_kib) / 1024)) MiB" \
         "$(ratio "$(figure paste.memo_heap_30_kib)" "$(figure paste.memo_heap_2_kib)")" "1.00"
+    row "ticks idle in 5 s, 1 MiB in the focused limit box" "$(figure long.idle_ticks_1mib)" "" "" \
+        "0"
 }
 
 if [ "${1-}" = --accessibility ]; then
@@ -318,4 +328,5 @@ measure_startup
 measure_memory
 measure_error_box
 measure_paste
+measure_long_limit
 print_table

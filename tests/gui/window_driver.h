@@ -22,7 +22,7 @@ struct ShownBox {
     QString caption;
     QString text;  // the message as a screen reader reads it (its label's accessible name)
     QString lines; // the text as the box draws it, in lines
-    QImage drawn; // the text's pixels
+    QImage drawn;  // the text's pixels
     QMessageBox::Icon icon;
     QList<QAbstractButton*>::size_type buttons;
     QRect frame;      // on the screen, the window manager's frame included

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -69,8 +70,8 @@ QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
     if (!menu)
         return entries;
     for (QAction* action : menu->actions()) {
-        const QString entry = action->isSeparator() ? QStringLiteral("-")
-                                                    : action->text().section(u'\t', 0, 0);
+        const QString entry =
+            action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0);
         entries << QString(entry).remove(u'&');
         if (entries.back() == QStringLiteral("Undo"))
             undoEnabled = action->isEnabled();
@@ -137,6 +138,7 @@ private slots:
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
+    void longLimitHoldsTheCaretStill();
 
     void scrollBars_data();
     void scrollBars();
@@ -755,8 +757,10 @@ void WindowTest::undoRuns() {
         Form1->Memo2->setPlainText(QStringLiteral("12345"));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End, box == Form1->Memo2 ? Qt::ControlModifier : Qt::NoModifier);
-    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace}, {"<D>", Qt::Key_Delete},
-                                               {"<L>", Qt::Key_Left},      {"<H>", Qt::Key_Home},
+    static const QHash<QString, Qt::Key> named{{"<B>", Qt::Key_Backspace},
+                                               {"<D>", Qt::Key_Delete},
+                                               {"<L>", Qt::Key_Left},
+                                               {"<H>", Qt::Key_Home},
                                                {"<E>", Qt::Key_Return}};
     for (qsizetype i = 0; i < keys.size();) {
         const QString key = keys.mid(i, 3);
@@ -771,7 +775,6 @@ void WindowTest::undoRuns() {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QTEST(text(), "undone");
 }
-
 
 // Both boxes offer the same entries, with no Redo (a second Undo redoes), and Undo is enabled
 // exactly when Ctrl+Z would change the text; chosen, it does what Ctrl+Z does.
@@ -947,6 +950,25 @@ void WindowTest::labelSizesItselfToItsCaption() {
         label->setCaption(caption);
         QCOMPARE(label->size(), QFontMetrics(label->font()).size(0, caption));
     }
+}
+
+// A long text in the focused limit box stops the caret's blink (each repaint of the box draws all
+// of it); the blink comes back once the focus leaves or the text is short again.
+void WindowTest::longLimitHoldsTheCaretStill() {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int blink = hints->cursorFlashTime();
+    QVERIFY(blink > 0);
+    Form1->Edit1->setText(QString(20000, u'7'));
+    Form1->Edit1->setFocus();
+    QTRY_VERIFY(Form1->Edit1->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    Form1->Memo2->setFocus();
+    QTRY_VERIFY(Form1->Memo2->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), blink);
+    Form1->Edit1->setFocus();
+    QTRY_COMPARE(hints->cursorFlashTime(), 0);
+    Form1->Edit1->setText(QStringLiteral("5"));
+    QCOMPARE(hints->cursorFlashTime(), blink);
 }
 
 void WindowTest::scrollBars_data() {
