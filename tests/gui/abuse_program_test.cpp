@@ -84,7 +84,8 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
     });
     QVERIFY(perfect.found());
     perfect.click(edit1);
-    perfect.type(QStringLiteral("500"));
+    // Runs of some milliseconds each, so that the nest is still there when the letter comes.
+    perfect.type(QStringLiteral("3000"));
     // A first click gives the button the focus and starts the first run. Then Tab takes the focus
     // to the limit box, all of it selected, the letter replaces it while the runs are at their
     // bound, and Shift+Tab takes the focus back to the button.
@@ -107,7 +108,7 @@ void AbuseProgramTest::nestAtItsBoundFitsASmallStack() {
         perfect.answer(perfect.otherWindow());
     // The failed run emptied the list; the runs it interrupted go on and list what is left of
     // theirs, the outermost at least 496. (The label would not tell: the deepest run may have
-    // shown 500 before the box, and the last run shows it again.)
+    // shown 3000 before the box, and the last run shows it again.)
     QVERIFY2(perfect.waitFor([&] { return perfect.resultLines() >= 1; }),
              "the runs did not go on after the box");
     perfect.close();
