@@ -151,15 +151,15 @@ measure_startup() {
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
-# Waits until process $1, busy with a run, has used no CPU for half a second.
+# Waits until process $1, which had used $2 ticks when its run was started, has used more and
+# then none for half a second. (A run to 10000 can end within one look.)
 wait_until_idle() {
-    local before after busy=0
+    local before after
     for _ in $(seq 600); do
         before=$(cpu_ticks "$1")
         sleep 0.5
         after=$(cpu_ticks "$1")
-        [ "$after" -gt "$before" ] && busy=1
-        [ "$busy" = 1 ] && [ "$after" = "$before" ] && return 0
+        [ "$after" -gt "$2" ] && [ "$after" = "$before" ] && return 0
     done
     echo "bench: the run to 10000 never ended" >&2
     return 1
@@ -175,8 +175,10 @@ measure_memory() {
     window=$(xdotool search --pid "$pid" --name '^Form1$' | head -1)
     xdotool mousemove --window "$window" $("$build/tests/support/layout_points" limit_box) \
         click 1 type 10000
+    local ticks
+    ticks=$(cpu_ticks "$pid")
     xdotool mousemove --window "$window" $("$build/tests/support/layout_points" button) click 1
-    wait_until_idle "$pid"
+    wait_until_idle "$pid" "$ticks"
     record memory.program_kib "$(peak_kib "$pid")"
     kill "$pid"
     started=$("$bench/first_paint" --keep "$bench/bare_window")
