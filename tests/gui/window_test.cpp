@@ -433,8 +433,16 @@ void WindowTest::longMessages() {
     const QString drawn = isolated_quote(message);
     if (whole) {
         QVERIFY(lines.size() > 1);
-        // Nothing left out but the spaces where lines break.
-        QCOMPARE(lines.join(QString()).remove(u' '), QString(drawn).remove(u' '));
+        // The lines in a row are the message: a line break stands either within a word or in
+        // place of the one space between two words, nothing else is left out.
+        qsizetype at = 0;
+        for (const QString& line : lines) {
+            if (at > 0 && drawn.mid(at, 1) == QLatin1String(" ") && !line.startsWith(u' '))
+                ++at;
+            QCOMPARE(drawn.mid(at, line.size()), line);
+            at += line.size();
+        }
+        QCOMPARE(at, drawn.size());
     } else {
         QVERIFY(lines.contains(QStringLiteral("…")));
         QVERIFY(drawn.startsWith(lines.first()));
