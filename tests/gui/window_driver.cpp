@@ -13,14 +13,15 @@
 namespace {
 
 // On the screen as it will stay: exposed, sized by any layout request still waiting, at the fixed
-// size the box gave itself (the window system may report another size first), and framed by the
-// window manager (whose frame margins Qt learns some milliseconds after the box shows).
+// size the box gave itself from its contents (the window system may report another size first: a
+// slow sanitizer build once recorded a box 1x1), and framed by the window manager (whose frame
+// margins Qt learns some milliseconds after the box shows).
 bool laidOut(QMessageBox* box) {
     if (!box->windowHandle() || !box->windowHandle()->isExposed())
         return false;
     QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
-    return box->size() == box->minimumSize() && box->size() == box->maximumSize() &&
-           !box->windowHandle()->frameMargins().isNull();
+    return box->size() == box->sizeHint() && box->size() == box->minimumSize() &&
+           box->size() == box->maximumSize() && !box->windowHandle()->frameMargins().isNull();
 }
 
 // Whether a click on the window and a key for it, through the window system where modal blocking
