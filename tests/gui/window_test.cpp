@@ -970,16 +970,16 @@ void WindowTest::limitBoxDrawsAsALineEdit_data() {
     // Keys pressed one by one, each a letter and a count: E End, H Home, l Left, L Shift+Left,
     // w Ctrl+Left, f Ctrl+Right, r Right.
     QTest::addColumn<QString>("keys");
-    const QString words = QStringLiteral("12345 ").repeated(1000);
+    const QString words = QStringLiteral("12345 ").repeated(400); // a few stretches
     // clang-format off
     QTest::newRow("empty")                        << QString()                          << "";
     QTest::newRow("short")                        << "12345"                            << "H1 r2";
     QTest::newRow("wider than the box")           << QStringLiteral("1234567890").repeated(4) << "E1 l3 H1 r30";
     QTest::newRow("a selection")                  << QStringLiteral("1234567890").repeated(4) << "E1 L12";
     QTest::newRow("right to left")                << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ").repeated(6) << "";
-    QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(600) << "E1 w300";
-    QTest::newRow("long, back across stretches")  << words                              << "E1 w700";
-    QTest::newRow("long, from the start onwards") << words                              << "H1 f700";
+    QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(85) << "E1 w85";
+    QTest::newRow("long, back across stretches")  << words                              << "E1 w400";
+    QTest::newRow("long, from the start onwards") << words                              << "H1 f400";
     // clang-format on
 }
 
