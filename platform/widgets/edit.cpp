@@ -344,12 +344,16 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
             --from;
         deleteSelectionOr(std::max<qsizetype>(0, from), cursor_, deleting);
     } else {
+        // Characters typed, joiners among them; with Ctrl, Alt or Meta held a key is a command,
+        // whatever text it carries (Ctrl+B types no "b").
         const QString typed = event.text();
-        if (typed.isEmpty() || !(typed[0].isPrint() || typed[0] == QChar(0x200c) ||
-                                 typed[0] == QChar(0x200d)))
+        const bool joiner = typed.size() == 1 && (typed[0] == QChar(0x200c) ||
+                                                  typed[0] == QChar(0x200d));
+        if (!types_characters(event) &&
+            !(joiner && !(event.modifiers() &
+                          (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))))
             return false;
-        edit(selectionStart(), selectionLength(), typed,
-             types_characters(event) ? EditKind::Typing : EditKind::Other);
+        edit(selectionStart(), selectionLength(), typed, EditKind::Typing);
     }
     return true;
 }

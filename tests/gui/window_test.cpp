@@ -142,6 +142,8 @@ private slots:
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
+    void limitBoxKeys_data();
+    void limitBoxKeys();
     void limitBoxDrawsAsALineEdit_data();
     void limitBoxDrawsAsALineEdit();
 
@@ -981,6 +983,51 @@ void WindowTest::limitBoxDrawsAsALineEdit_data() {
     QTest::newRow("long, back across stretches")  << words                              << "E1 w400";
     QTest::newRow("long, from the start onwards") << words                              << "H1 f400";
     // clang-format on
+}
+
+void WindowTest::limitBoxKeys_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // where the caret is put before the key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<QString>("clipboard"); // "before" where the key copies nothing
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QString accented = QStringLiteral("ab\u0301c"); // b and its accent, one character
+    // clang-format off
+    QTest::newRow("Backspace, the accent alone")    << accented.left(3) << 3 << int(Qt::Key_Backspace) << none << "ab"  << 2 << "before";
+    QTest::newRow("Delete, a whole character")      << accented << 1 << int(Qt::Key_Delete)    << none << "ac"     << 1 << "before";
+    QTest::newRow("Right, over a whole character")  << accented << 1 << int(Qt::Key_Right)     << none << accented << 3 << "before";
+    QTest::newRow("Backspace, a surrogate pair")    << QStringLiteral("1\U0001D7D8") << 3 << int(Qt::Key_Backspace) << none << "1" << 1 << "before";
+    QTest::newRow("Ctrl+Backspace, a word")         << "12 34"  << 5 << int(Qt::Key_Backspace) << ctrl << "12 "    << 3 << "before";
+    QTest::newRow("Ctrl+Delete, a word")            << "12 34"  << 0 << int(Qt::Key_Delete)    << ctrl << "34"     << 0 << "before";
+    QTest::newRow("Ctrl+K, to the end, copied")     << "12 34"  << 2 << int(Qt::Key_K)         << ctrl << "12"     << 2 << " 34";
+    QTest::newRow("Ctrl+U, the line, copied")       << "12 34"  << 2 << int(Qt::Key_U)         << ctrl << ""       << 0 << "12 34";
+    QTest::newRow("Ctrl+Right, past the spaces")    << "12  34" << 0 << int(Qt::Key_Right)     << ctrl << "12  34" << 4 << "before";
+    QTest::newRow("Enter, nothing")                 << "12"     << 1 << int(Qt::Key_Return)    << none << "12"     << 1 << "before";
+    QTest::newRow("Ctrl+letter, nothing typed")     << "12"     << 1 << int(Qt::Key_B)         << ctrl << "12"     << 1 << "before";
+    QTest::newRow("Alt+letter, nothing typed")      << "12"     << 1 << int(Qt::Key_B)         << int(Qt::AltModifier) << "12" << 1 << "before";
+    QTest::newRow("a letter, typed")                << "12"     << 1 << int(Qt::Key_B)         << none << "1b2"    << 2 << "before";
+    // clang-format on
+}
+
+// The keys that edit and step in the limit box, as they go in Qt's edit controls on Linux.
+void WindowTest::limitBoxKeys() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    TEdit* edit = Form1->Edit1;
+    edit->setText(text);
+    edit->setFocus();
+    edit->setCursorPosition(caret);
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(edit->text(), "edited");
+    QTEST(int(edit->cursorPosition()), "caretAfter");
+    QTEST(QApplication::clipboard()->text(), "clipboard");
 }
 
 // Neither box shows a caret unfocused, where Qt's line edit would show one beside a selection.
