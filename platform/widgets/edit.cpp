@@ -361,14 +361,20 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool input = !event->commitString().isEmpty() || event->preeditString() != preedit_ ||
                        event->replacementLength() > 0;
-    if (input && hasSelectedText())
-        edit(selectionStart(), selectionLength(), {}, EditKind::Other);
-    const qsizetype start =
-        std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-    const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0,
-                                                   text_.size() - start);
-    if (length > 0 || !event->commitString().isEmpty())
-        edit(start, length, event->commitString(), EditKind::Typing);
+    const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
+    if (input && hasSelectedText() && !replaces) {
+        // What is committed takes the selection's place, as one change as typing does.
+        edit(selectionStart(), selectionLength(), event->commitString(), EditKind::Typing);
+    } else {
+        if (input && hasSelectedText())
+            edit(selectionStart(), selectionLength(), {}, EditKind::Other);
+        const qsizetype start =
+            std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
+        const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0,
+                                                       text_.size() - start);
+        if (length > 0 || !event->commitString().isEmpty())
+            edit(start, length, event->commitString(), EditKind::Typing);
+    }
     preedit_ = event->preeditString();
     preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {

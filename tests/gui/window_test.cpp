@@ -144,6 +144,9 @@ private slots:
     void labelSizesItselfToItsCaption();
     void limitBoxKeys_data();
     void limitBoxKeys();
+    void limitBoxMouse_data();
+    void limitBoxMouse();
+    void limitBoxInputMethod();
     void limitBoxDrawsAsALineEdit_data();
     void limitBoxDrawsAsALineEdit();
 
@@ -1028,6 +1031,84 @@ void WindowTest::limitBoxKeys() {
     QTEST(edit->text(), "edited");
     QTEST(int(edit->cursorPosition()), "caretAfter");
     QTEST(QApplication::clipboard()->text(), "clipboard");
+}
+
+void WindowTest::limitBoxMouse_data() {
+    QTest::addColumn<QString>("text");
+    // What the mouse does, at the left edge of characters: "click 2", "shift 3" (a click with
+    // Shift), "double 3", "drag 1 4" (pressed at one, moved to the other, released), "middle 2".
+    QTest::addColumn<QString>("mouse");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caret");
+    // clang-format off
+    QTest::newRow("a click puts the caret")      << "12345" << "click 2"  << "12345" << ""   << 2;
+    QTest::newRow("a click with Shift selects")  << "12345" << "shift 3"  << "12345" << "123" << 3;
+    QTest::newRow("a double click, the word")    << "12 34" << "double 3" << "12 34" << "34" << 5;
+    QTest::newRow("a drag selects")              << "12345" << "drag 1 4" << "12345" << "234" << 4;
+    QTest::newRow("a middle click pastes a line") << "12"   << "middle 1" << "1342"  << ""   << 3;
+    // clang-format on
+}
+
+// The mouse in the limit box: the caret before the character clicked, selections by Shift,
+// double click and drag, and X11's middle-click paste of the selection's first line.
+void WindowTest::limitBoxMouse() {
+    QFETCH(QString, text);
+    QFETCH(QString, mouse);
+    TEdit* edit = Form1->Edit1;
+    edit->setText(text);
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    const QStringList words = mouse.split(u' ');
+    const auto at = [&](int index) {
+        const QRect character = edit->characterRect(index);
+        return QPoint(character.left() + 1, character.center().y());
+    };
+    const QPoint first = at(words[1].toInt());
+    if (words[0] == u"click") {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, first);
+    } else if (words[0] == u"shift") {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::ShiftModifier, first);
+    } else if (words[0] == u"double") {
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, first);
+    } else if (words[0] == u"drag") {
+        QTest::mousePress(edit, Qt::LeftButton, {}, first);
+        QTest::mouseMove(edit, at(words[2].toInt()));
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, at(words[2].toInt()));
+    } else {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("no selection to paste from here");
+        QApplication::clipboard()->setText(QStringLiteral("34\n56"), QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, first);
+    }
+    QTEST(edit->text(), "edited");
+    QTEST(edit->selectedText(), "selected");
+    QTEST(int(edit->cursorPosition()), "caret");
+}
+
+// An input method's text being composed shows at the caret but is not yet the box's text; what
+// it commits replaces the selection, or the characters it names before the caret.
+void WindowTest::limitBoxInputMethod() {
+    TEdit* edit = Form1->Edit1;
+    edit->setText(QStringLiteral("12a"));
+    edit->setFocus();
+    edit->deselect(); // else composing replaces the selection
+    QInputMethodEvent composing(QStringLiteral("ab"), {});
+    QApplication::sendEvent(edit, &composing);
+    QCOMPARE(edit->text(), QStringLiteral("12a"));
+    QInputMethodEvent replacing; // the "a" before the caret becomes "á"
+    replacing.setCommitString(QStringLiteral("\u00e1"), -1, 1);
+    QApplication::sendEvent(edit, &replacing);
+    QCOMPARE(edit->text(), QStringLiteral("12\u00e1"));
+    QCOMPARE(edit->cursorPosition(), 3);
+    edit->setSelection(0, 2);
+    QInputMethodEvent committing;
+    committing.setCommitString(QStringLiteral("9"));
+    QApplication::sendEvent(edit, &committing);
+    QCOMPARE(edit->text(), QStringLiteral("9\u00e1"));
+    // One change, undone whole.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("12\u00e1"));
 }
 
 // Neither box shows a caret unfocused, where Qt's line edit would show one beside a selection.
