@@ -146,6 +146,7 @@ private slots:
     void limitBoxKeys();
     void limitBoxMouse_data();
     void limitBoxMouse();
+    void limitBoxSelectsBackwards();
     void limitBoxInputMethod();
     void limitBoxDrawsAsALineEdit_data();
     void limitBoxDrawsAsALineEdit();
@@ -1086,6 +1087,17 @@ void WindowTest::limitBoxMouse() {
     QTEST(edit->text(), "edited");
     QTEST(edit->selectedText(), "selected");
     QTEST(int(edit->cursorPosition()), "caret");
+}
+
+// A selection made backwards leaves the caret at its start, where Shift+Left would.
+void WindowTest::limitBoxSelectsBackwards() {
+    TEdit* edit = Form1->Edit1;
+    edit->setText(QStringLiteral("123456"));
+    edit->setSelection(5, -3);
+    QCOMPARE(edit->selectedText(), QStringLiteral("345"));
+    QCOMPARE(edit->cursorPosition(), 2);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("2345"));
 }
 
 // An input method's text being composed shows at the caret but is not yet the box's text; what
