@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -12,15 +13,8 @@ constexpr qsizetype first_reach = 64;
 
 // The punctuation that Qt's text layouts count as words of their own.
 bool is_separator(QChar c) {
-    switch (c.unicode()) {
-    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
-    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
-    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::u16string_view separators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+    return separators.find(c.unicode()) != std::u16string_view::npos;
 }
 
 bool is_space(QStringView text, qsizetype i) {
@@ -43,8 +37,7 @@ qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, 
         if (orAt && finder.isAtBoundary())
             return position;
         const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-        const bool edge = forward ? found == to - from && to < text.size()
-                                  : found == 0 && from > 0;
+        const bool edge = forward ? found == to - from && to < text.size() : found == 0 && from > 0;
         if (found >= 0 && !edge)
             return from + found;
         if (from == 0 && to == text.size())

@@ -39,8 +39,7 @@ QString first_line(const QString& text) {
 
 // A menu entry worded as Qt's own edit controls word it (and as their translations have it),
 // with the shortcut that does the same.
-QAction* add_entry(QMenu* menu, const char* text, QKeySequence::StandardKey key,
-                   const char* icon) {
+QAction* add_entry(QMenu* menu, const char* text, QKeySequence::StandardKey key, const char* icon) {
     QString label = QCoreApplication::translate("QLineEdit", text);
     if (key != QKeySequence::UnknownKey)
         label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
@@ -107,8 +106,8 @@ void TEdit::moveCursor(qsizetype position, bool mark) {
     cursor_ = position;
     if (!mark)
         anchor_ = position;
-    const bool selectionMoved = (hadSelection || hasSelectedText()) &&
-                                (wasAnchor != anchor_ || from != cursor_);
+    const bool selectionMoved =
+        (hadSelection || hasSelectedText()) && (wasAnchor != anchor_ || from != cursor_);
     if (from == cursor_ && !selectionMoved)
         return;
     restartBlink();
@@ -343,11 +342,11 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
         // Characters typed, joiners among them; with Ctrl, Alt or Meta held a key is a command,
         // whatever text it carries (Ctrl+B types no "b").
         const QString typed = event.text();
-        const bool joiner = typed.size() == 1 && (typed[0] == QChar(0x200c) ||
-                                                  typed[0] == QChar(0x200d));
-        if (!types_characters(event) &&
-            !(joiner && !(event.modifiers() &
-                          (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))))
+        const bool joiner =
+            typed.size() == 1 && (typed[0] == QChar(0x200c) || typed[0] == QChar(0x200d));
+        const bool command =
+            event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!types_characters(event) && !(joiner && !command))
             return false;
         edit(selectionStart(), selectionLength(), typed, EditKind::Typing);
     }
@@ -366,8 +365,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
             edit(selectionStart(), selectionLength(), {}, EditKind::Other);
         const qsizetype start =
             std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-        const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0,
-                                                       text_.size() - start);
+        const qsizetype length =
+            std::clamp<qsizetype>(event->replacementLength(), 0, text_.size() - start);
         if (length > 0 || !event->commitString().isEmpty())
             edit(start, length, event->commitString(), EditKind::Typing);
     }
@@ -488,8 +487,7 @@ QRect TEdit::characterRect(qsizetype position) const {
     if (left == right)
         return {};
     const QRect line = lineRect();
-    return QRect(line.x() + qRound(left), line.y(), qMax(1, qRound(right - left)),
-                 line.height());
+    return QRect(line.x() + qRound(left), line.y(), qMax(1, qRound(right - left)), line.height());
 }
 
 qsizetype TEdit::positionAt(QPoint point) const {

@@ -81,8 +81,7 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
 
 // Lays out a stretch around the caret, keeping what is shown where it was where the new stretch
 // holds it too, so that moving on into the next stretch does not jump.
-void LineView::moveStretchTo(const QString& text, qsizetype caret, qsizetype movedFrom,
-                             int width) {
+void LineView::moveStretchTo(const QString& text, qsizetype caret, qsizetype movedFrom, int width) {
     qsizetype anchor = -1;
     qreal anchorX = 0;
     if (!stale_ && layout_.lineCount() > 0) {

@@ -74,7 +74,7 @@ private:
     bool directionKnown_ = false;
     qsizetype firstStrong_ = -1; // the character the direction was taken from
     qsizetype weakUpTo_ = 0;     // the characters before it have no direction of their own
-    qreal scroll_ = 0; // pixels of the laid-out line left of what is shown
-    bool stale_ = true; // the text or the font changed since the layout
+    qreal scroll_ = 0;           // pixels of the laid-out line left of what is shown
+    bool stale_ = true;          // the text or the font changed since the layout
     qsizetype length_ = stretch; // the stretch's length in characters, grown where it is too narrow
 };
