@@ -105,6 +105,80 @@ Program readableProgram() {
     });
 }
 
+// The deepest object at a point of the screen, as a screen reader finds what lies under the
+// pointer, below the application's first window; null if none.
+AtspiAccessible* objectAt(AtspiAccessible* app, QPoint point) {
+    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, 0, nullptr);
+    if (!window)
+        return nullptr;
+    AtspiComponent* component = atspi_accessible_get_component_iface(window);
+    g_object_unref(window);
+    if (!component)
+        return nullptr;
+    AtspiAccessible* found = atspi_component_get_accessible_at_point(
+        component, point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    g_object_unref(component);
+    return found;
+}
+
+// What a screen reader reads of an editable text box.
+struct TextBox {
+    QString role;
+    QString states; // the ones that say what kind of box it is, e.g. "editable focusable"
+    QString text;
+    int caret = -1;
+    QString selection; // "" when nothing is selected, else "[start,end)"
+};
+
+QString statesOf(AtspiAccessible* object) {
+    static const std::pair<AtspiStateType, const char*> kinds[] = {
+        {ATSPI_STATE_EDITABLE, "editable"},
+        {ATSPI_STATE_FOCUSABLE, "focusable"},
+        {ATSPI_STATE_MULTI_LINE, "multi-line"},
+        {ATSPI_STATE_READ_ONLY, "read-only"}};
+    AtspiStateSet* set = atspi_accessible_get_state_set(object);
+    QStringList held;
+    for (const auto& [state, name] : kinds)
+        if (atspi_state_set_contains(set, state))
+            held << QString::fromLatin1(name);
+    g_object_unref(set);
+    return held.join(u' ');
+}
+
+// The selections, as "[start,end)" one after the other.
+QString selectionsOf(AtspiText* text) {
+    QString all;
+    const gint count = atspi_text_get_n_selections(text, nullptr);
+    for (gint i = 0; i < count; ++i) {
+        AtspiRange* range = atspi_text_get_selection(text, i, nullptr);
+        if (range)
+            all += QStringLiteral("[%1,%2)").arg(range->start_offset).arg(range->end_offset);
+        g_free(range);
+    }
+    return all;
+}
+
+TextBox readBox(AtspiAccessible* object) {
+    TextBox box;
+    box.role = taken(atspi_accessible_get_role_name(object, nullptr));
+    box.states = statesOf(object);
+    if (AtspiText* text = atspi_accessible_get_text_iface(object)) {
+        box.text = textOf(object);
+        box.caret = atspi_text_get_caret_offset(text, nullptr);
+        box.selection = selectionsOf(text);
+        g_object_unref(text);
+    }
+    return box;
+}
+
+QString describe(const TextBox& box) {
+    return QStringLiteral("%1 [%2] text=[%3] (%4 characters) caret=%5 selection=%6")
+        .arg(box.role, box.states, box.text.left(80))
+        .arg(box.text.size())
+        .arg(box.caret)
+        .arg(box.selection);
+}
+
 // The name read back over the bus as the last name-change notice came.
 QString heard;
 
@@ -124,11 +198,19 @@ private slots:
     void errorBoxReadsTheMessage_data();
     void errorBoxReadsTheMessage();
     void progressNoticesEndWithTheLast();
+    void limitBoxReadsAsText_data();
+    void limitBoxReadsAsText();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
     QList<QList<Read>> windowsWhen(Program& perfect,
                                    const std::function<bool(const QList<QList<Read>>&)>& ready);
+    // The object at the limit box's place over the bus, once there is one; null if none came
+    // within 10 seconds. The caller unrefs it.
+    AtspiAccessible* limitBox(Program& perfect);
+    // The box's reading once `ready` holds of it, within 10 seconds.
+    TextBox boxWhen(Program& perfect, AtspiAccessible* box,
+                    const std::function<bool(const TextBox&)>& ready);
 };
 
 void AccessibilityTest::initTestCase() {
@@ -247,6 +329,96 @@ void AccessibilityTest::progressNoticesEndWithTheLast() {
     };
     QVERIFY2(endsWithNotice(QStringLiteral("5")), qPrintable(heard));
     QVERIFY2(endsWithNotice(QStringLiteral("100000")), qPrintable(heard));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+AtspiAccessible* AccessibilityTest::limitBox(Program& perfect) {
+    const QPoint at = reportedGeometry(perfect.window()).topLeft() + edit1;
+    AtspiAccessible* box = nullptr;
+    perfect.waitFor([&] {
+        AtspiAccessible* app = application(perfect.process().processId());
+        if (!app)
+            return false;
+        box = objectAt(app, at);
+        g_object_unref(app);
+        return box != nullptr;
+    });
+    return box;
+}
+
+TextBox AccessibilityTest::boxWhen(Program& perfect, AtspiAccessible* box,
+                                   const std::function<bool(const TextBox&)>& ready) {
+    TextBox read;
+    perfect.waitFor([&] { return ready(read = readBox(box)); });
+    return read;
+}
+
+void AccessibilityTest::limitBoxReadsAsText_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keys"); // after the typing
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("selection");
+    const QString longText(100000, u'7'); // far more than the box lays out at a time
+    // clang-format off
+    QTest::newRow("typed")                  << "" << "8128" << QStringList{}
+                                            << "8128" << 4 << "";
+    QTest::newRow("caret moved back")       << "" << "8128" << QStringList{"Left", "Left", "Left"}
+                                            << "8128" << 1 << "";
+    QTest::newRow("selected to the start")  << "" << "8128" << QStringList{"Left", "shift+Home"}
+                                            << "8128" << 0 << "[0,3)";
+    QTest::newRow("selected in the middle") << "" << "8128"
+                                            << QStringList{"Home", "Right", "shift+Right", "shift+Right"}
+                                            << "8128" << 3 << "[1,3)";
+    QTest::newRow("all selected")           << "" << "8128" << QStringList{"ctrl+a"}
+                                            << "8128" << 4 << "[0,4)";
+    QTest::newRow("a long text pasted, then typed")
+                                            << longText << "1" << QStringList{}
+                                            << longText + "1" << int(longText.size()) + 1 << "";
+    // clang-format on
+}
+
+// A screen reader meets the limit box as an editable line of text, and reads through the text
+// interface exactly what was typed into it, all of it, with the caret and the selection where the
+// keys left them.
+void AccessibilityTest::limitBoxReadsAsText() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, selection);
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    if (!pasted.isEmpty()) {
+        // Copied back, so that the paste is known to be over before this process reads the bus.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(pasted);
+        QProcess paste;
+        paste.start(QStringLiteral("xdotool"), {"key", "ctrl+v", "ctrl+a", "ctrl+c"});
+        QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 30000);
+        paste.waitForFinished();
+        perfect.key(QStringLiteral("End"));
+    }
+    perfect.type(typed);
+    for (const QString& key : keys)
+        perfect.key(key);
+
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox read = boxWhen(perfect, box, [&](const TextBox& now) {
+        return now.text == text && now.caret == caret && now.selection == selection;
+    });
+    QVERIFY2(read.role == "text", qPrintable(describe(read)));
+    QVERIFY2(read.states == "editable focusable", qPrintable(describe(read)));
+    QVERIFY2(read.text == text, qPrintable(describe(read)));
+    QCOMPARE(read.caret, caret);
+    QCOMPARE(read.selection, selection);
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
