@@ -1,10 +1,8 @@
 #include "platform/rules/one_level_undo.h"
 
-#include <QStringView>
-
 #include <utility>
 
-TextReplacement text_replacement(const QString& from, const QString& to) {
+TextReplacement text_replacement(QStringView from, QStringView to) {
     const qsizetype shorter = qMin(from.size(), to.size());
     qsizetype head = 0;
     while (head < shorter && from[head] == to[head])
@@ -12,47 +10,50 @@ TextReplacement text_replacement(const QString& from, const QString& to) {
     qsizetype tail = 0;
     while (tail < shorter - head && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
         ++tail;
-    return {head, from.size() - head - tail, to.mid(head, to.size() - head - tail)};
+    return {head, from.size() - head - tail, to.mid(head, to.size() - head - tail).toString()};
 }
 
-void OneLevelUndo::reset(const QString& text) {
-    before_.clear();
-    now_ = text;
+void OneLevelUndo::reset() {
+    start_ = 0;
+    removed_.clear();
+    inserted_ = 0;
     canUndo_ = false;
     lastKind_ = EditKind::Other;
-    caret_ = -1;
 }
 
-void OneLevelUndo::changed(const QString& text, EditKind kind, qsizetype caret) {
-    if (!continuesRun(text, kind, caret))
-        before_ = now_;
-    now_ = text;
+void OneLevelUndo::changed(qsizetype start, const QString& removed, qsizetype inserted,
+                           EditKind kind) {
+    if (canUndo_ && kind == lastKind_) {
+        // Typed on where the last typed characters ended.
+        if (kind == EditKind::Typing && removed.isEmpty() && start == start_ + inserted_) {
+            inserted_ += inserted;
+            return;
+        }
+        // Deleted on where the last deleted characters were: behind the caret (Backspace) or in
+        // front of it (Delete).
+        if (kind == EditKind::Deleting && inserted == 0 && inserted_ == 0) {
+            if (start + removed.size() == start_) {
+                removed_.prepend(removed);
+                start_ = start;
+                return;
+            }
+            if (start == start_) {
+                removed_.append(removed);
+                return;
+            }
+        }
+    }
+    start_ = start;
+    removed_ = removed;
+    inserted_ = inserted;
     canUndo_ = true;
     lastKind_ = kind;
-    caret_ = caret;
 }
 
-// Whether `text` is the text now with characters typed in where the last typed ones ended, or
-// with characters deleted where the last deleted ones were (behind the caret by Backspace, in
-// front of it by Delete).
-bool OneLevelUndo::continuesRun(const QString& text, EditKind kind, qsizetype caret) const {
-    if (!canUndo_ || kind == EditKind::Other || kind != lastKind_ || caret < 0 || caret_ < 0)
-        return false;
-    const QStringView was(now_), is(text);
-    if (kind == EditKind::Typing) {
-        const qsizetype grown = is.size() - was.size();
-        return grown > 0 && caret - grown == caret_ && is.left(caret_) == was.left(caret_) &&
-               is.mid(caret) == was.mid(caret_);
-    }
-    const qsizetype removed = was.size() - is.size();
-    return removed > 0 && (caret == caret_ || caret + removed == caret_) &&
-           is.left(caret) == was.left(caret) && is.mid(caret) == was.mid(caret + removed);
-}
-
-TextReplacement OneLevelUndo::undo() {
-    TextReplacement back = text_replacement(now_, before_);
-    std::swap(before_, now_);
+TextReplacement OneLevelUndo::undo(QStringView text) {
+    TextReplacement back{start_, inserted_, std::exchange(removed_, {})};
+    removed_ = text.mid(start_, inserted_).toString();
+    inserted_ = back.inserted.size();
     lastKind_ = EditKind::Other;
-    caret_ = -1;
     return back;
 }

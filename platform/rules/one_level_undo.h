@@ -2,10 +2,12 @@
 // was before the last change, and is then itself the last change, so that a second undo redoes.
 // Characters typed one after another at the caret make one change (Enter in a multi-line box
 // among them), and so do characters deleted one after another at the caret (Backspace, Delete).
-// It holds two texts at most, where Qt's own history keeps every text that a change replaced.
+// It holds the last change only, what it removed and how much it put in, so that a change costs
+// what it changed and not the length of the text, and nothing older is kept.
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // `removed` characters at `start` replaced by `inserted`.
 struct TextReplacement {
@@ -18,7 +20,7 @@ struct TextReplacement {
 // The replacement that turns `from` into `to`, keeping as much of their common start and then of
 // their common end as there is.
 //   text_replacement("12pasted", "12") == {2, 6, ""}
-TextReplacement text_replacement(const QString& from, const QString& to);
+TextReplacement text_replacement(QStringView from, QStringView to);
 
 // What the user's change was, as far as runs of changes go.
 enum class EditKind {
@@ -30,20 +32,19 @@ enum class EditKind {
 class OneLevelUndo {
 public:
     // The program set the text: there is nothing to undo.
-    void reset(const QString& text);
-    // The user changed the text into `text`, of `kind`, leaving the caret at `caret`.
-    void changed(const QString& text, EditKind kind = EditKind::Other, qsizetype caret = -1);
+    void reset();
+    // The user replaced `removed`, the text at `start`, by `inserted` characters.
+    void changed(qsizetype start, const QString& removed, qsizetype inserted,
+                 EditKind kind = EditKind::Other);
 
     bool canUndo() const { return canUndo_; }
-    // Goes back to the text before the last change; returns what turns the text into it.
-    TextReplacement undo();
+    // What turns `text`, the text now, back into the text before the last change.
+    TextReplacement undo(QStringView text);
 
 private:
-    bool continuesRun(const QString& text, EditKind kind, qsizetype caret) const;
-
-    QString before_;
-    QString now_;
+    qsizetype start_ = 0;
+    QString removed_;
+    qsizetype inserted_ = 0;
     bool canUndo_ = false;
     EditKind lastKind_ = EditKind::Other;
-    qsizetype caret_ = -1; // after the last change
 };

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 
 // Pixels between the text and the control's left and right edges, as few as the system's edit
@@ -36,7 +38,7 @@ void TMemo::setPlainText(const QString& text) {
         const QScopedValueRollback changing(changing_, true);
         QPlainTextEdit::setPlainText(text);
     }
-    undo_.reset(document()->toRawText());
+    programSet();
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
@@ -61,13 +63,22 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 void TMemo::contentsChanged() {
     if (changing_)
         return;
-    undo_.changed(document()->toRawText(), editing_, textCursor().position());
+    QString now = document()->toRawText();
+    const TextReplacement change = text_replacement(raw_, now);
+    undo_.changed(change.start, raw_.mid(change.start, change.removed), change.inserted.size(),
+                  editing_);
+    raw_ = std::move(now);
+}
+
+void TMemo::programSet() {
+    undo_.reset();
+    raw_ = document()->toRawText();
 }
 
 void TMemo::undoLastChange() {
     if (!undo_.canUndo())
         return;
-    const TextReplacement back = undo_.undo();
+    const TextReplacement back = undo_.undo(raw_);
     QTextCursor cursor(document());
     cursor.setPosition(int(back.start));
     cursor.setPosition(int(back.start + back.removed), QTextCursor::KeepAnchor);
@@ -75,6 +86,7 @@ void TMemo::undoLastChange() {
         const QScopedValueRollback changing(changing_, true);
         cursor.insertText(back.inserted);
     }
+    raw_ = document()->toRawText();
     // What came back is selected, or the caret stands where text went.
     cursor.setPosition(int(back.start));
     cursor.setPosition(int(back.start + back.inserted.size()), QTextCursor::KeepAnchor);
@@ -112,6 +124,6 @@ void TMemo::insertAtEnd(const QString& text) {
         const QScopedValueRollback changing(changing_, true);
         cursor.insertText(text);
     }
-    undo_.reset(document()->toRawText());
+    programSet();
     setTextCursor(cursor);
 }

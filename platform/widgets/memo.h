@@ -42,8 +42,10 @@ private:
     void insertAtEnd(const QString& text);
     void contentsChanged();
     void undoLastChange();
+    void programSet(); // the text now is the program's: nothing to undo
 
     OneLevelUndo undo_;
+    QString raw_; // the text as last seen, which a change is worked out against
     EditKind editing_ = EditKind::Other; // what the key being handled does to the text
     bool changing_ = false;              // the text is being changed here
 };

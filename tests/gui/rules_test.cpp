@@ -3,8 +3,10 @@
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/form_geometry.h"
 #include "platform/rules/startup_show.h"
+#include "platform/rules/text_steps.h"
 
 #include <QTest>
+#include <QTextLayout>
 
 Q_DECLARE_METATYPE(ShowRequest)
 Q_DECLARE_METATYPE(StartupShow)
@@ -33,6 +35,8 @@ private slots:
     void scrollIntoView();
     void keptOnScreen_data();
     void keptOnScreen();
+    void textSteps_data();
+    void textSteps();
 };
 
 void RulesTest::title_data() {
@@ -249,6 +253,51 @@ void RulesTest::keptOnScreen() {
     QFETCH(QRect, frame);
     QFETCH(QRect, screen);
     QTEST(kept_on_screen(frame, screen), "placed");
+}
+
+void RulesTest::textSteps_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("nextCharacter");
+    QTest::addColumn<int>("previousCharacter");
+    QTest::addColumn<int>("nextWord");
+    QTest::addColumn<int>("previousWord");
+    QTest::addColumn<int>("wordStart"); // of the word a double click at `at` selects
+    QTest::addColumn<int>("wordEnd");
+    const QString accented = QStringLiteral("ab\u0301c"); // b and its accent are one character
+    const QString pair = QStringLiteral("1\U0001D7D82");   // a digit outside the first plane
+    // clang-format off
+    QTest::newRow("inside a word")          << "12 34"      << 1 << 2 << 0 << 3 << 0 << 0 << 2;
+    QTest::newRow("before the spaces")      << "12  34"     << 2 << 3 << 1 << 4 << 0 << 0 << 2;
+    QTest::newRow("punctuation, a word")    << "ab, cd"     << 2 << 3 << 1 << 4 << 0 << 2 << 3;
+    QTest::newRow("after punctuation")      << "ab,,cd"     << 4 << 5 << 3 << 6 << 2 << 4 << 6;
+    QTest::newRow("at the start")           << "12 34"      << 0 << 1 << 0 << 3 << 0 << 0 << 2;
+    QTest::newRow("at the end")             << "12 34"      << 5 << 5 << 4 << 5 << 3 << 3 << 5;
+    QTest::newRow("an accent goes along")   << accented     << 1 << 3 << 0 << 4 << 0 << 0 << 4;
+    QTest::newRow("back over the accent")   << accented     << 3 << 4 << 1 << 4 << 0 << 0 << 4;
+    QTest::newRow("a surrogate pair whole") << pair         << 1 << 3 << 0 << 4 << 0 << 0 << 4;
+    QTest::newRow("empty")                  << ""           << 0 << 0 << 0 << 0 << 0 << 0 << 0;
+    // clang-format on
+}
+
+// Steps are those of Qt's line edit, which users of the box know.
+void RulesTest::textSteps() {
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QTEST(int(next_character(text, at)), "nextCharacter");
+    QTEST(int(previous_character(text, at)), "previousCharacter");
+    QTEST(int(next_word(text, at)), "nextWord");
+    QTEST(int(previous_word(text, at)), "previousWord");
+    const auto [start, end] = word_at(text, at);
+    QTEST(int(start), "wordStart");
+    QTEST(int(end), "wordEnd");
+    // As Qt's own layout steps the same text.
+    QTextLayout layout(text);
+    QCOMPARE(int(next_word(text, at)), layout.nextCursorPosition(at, QTextLayout::SkipWords));
+    QCOMPARE(int(previous_word(text, at)),
+             layout.previousCursorPosition(at, QTextLayout::SkipWords));
+    QCOMPARE(int(next_character(text, at)), layout.nextCursorPosition(at));
+    QCOMPARE(int(previous_character(text, at)), layout.previousCursorPosition(at));
 }
 
 QTEST_APPLESS_MAIN(RulesTest)

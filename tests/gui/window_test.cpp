@@ -10,8 +10,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +24,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <limits>
 
 namespace {
 
@@ -138,7 +142,8 @@ private slots:
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
-    void longLimitHoldsTheCaretStill();
+    void limitBoxDrawsAsALineEdit_data();
+    void limitBoxDrawsAsALineEdit();
 
     void scrollBars_data();
     void scrollBars();
@@ -688,7 +693,7 @@ void WindowTest::oneLevelOfUndo_data() {
 
 void WindowTest::oneLevelOfUndo() {
     QFETCH(QWidget*, control);
-    auto* edit = qobject_cast<QLineEdit*>(control);
+    auto* edit = qobject_cast<TEdit*>(control);
     const auto text = [&] {
         return edit ? edit->text() : static_cast<QPlainTextEdit*>(control)->toPlainText();
     };
@@ -960,23 +965,89 @@ void WindowTest::labelSizesItselfToItsCaption() {
     }
 }
 
-// A long text in the focused limit box stops the caret's blink (each repaint of the box draws all
-// of it); the blink comes back once the focus leaves or the text is short again.
-void WindowTest::longLimitHoldsTheCaretStill() {
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int blink = hints->cursorFlashTime();
-    QVERIFY(blink > 0);
-    Form1->Edit1->setText(QString(20000, u'7'));
-    Form1->Edit1->setFocus();
-    QTRY_VERIFY(Form1->Edit1->hasFocus());
-    QCOMPARE(hints->cursorFlashTime(), 0);
-    Form1->Memo2->setFocus();
-    QTRY_VERIFY(Form1->Memo2->hasFocus());
-    QCOMPARE(hints->cursorFlashTime(), blink);
-    Form1->Edit1->setFocus();
-    QTRY_COMPARE(hints->cursorFlashTime(), 0);
-    Form1->Edit1->setText(QStringLiteral("5"));
-    QCOMPARE(hints->cursorFlashTime(), blink);
+void WindowTest::limitBoxDrawsAsALineEdit_data() {
+    QTest::addColumn<QString>("text");
+    // Keys pressed one by one, each a letter and a count: E End, H Home, l Left, L Shift+Left,
+    // w Ctrl+Left, f Ctrl+Right, r Right.
+    QTest::addColumn<QString>("keys");
+    const QString words = QStringLiteral("12345 ").repeated(1000);
+    // clang-format off
+    QTest::newRow("empty")                        << QString()                          << "";
+    QTest::newRow("short")                        << "12345"                            << "H1 r2";
+    QTest::newRow("wider than the box")           << QStringLiteral("1234567890").repeated(4) << "E1 l3 H1 r30";
+    QTest::newRow("a selection")                  << QStringLiteral("1234567890").repeated(4) << "E1 L12";
+    QTest::newRow("right to left")                << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ").repeated(6) << "";
+    QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(600) << "E1 w300";
+    QTest::newRow("long, back across stretches")  << words                              << "E1 w700";
+    QTest::newRow("long, from the start onwards") << words                              << "H1 f700";
+    // clang-format on
+}
+
+// Neither box shows a caret unfocused, where Qt's line edit would show one beside a selection.
+class NoCaretBesideASelection : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_BlinkCursorWhenTextSelected)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The limit box draws its text as Qt's line edit draws it, scrolled as that scrolls: compared
+// pixel for pixel after every key. Of a text longer than a stretch only a stretch is laid out,
+// so that glyphs may sit a fraction of a pixel from where a layout of the whole text puts them;
+// there the caret stands within a pixel of the line edit's, the same character at the box's
+// left edge give or take the one a fraction of a pixel decides.
+void WindowTest::limitBoxDrawsAsALineEdit() {
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    TEdit edit(Form1);
+    QLineEdit reference(Form1);
+    NoCaretBesideASelection style;
+    reference.setMaxLength(std::numeric_limits<int>::max());
+    for (QWidget* box : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&reference)}) {
+        box->setStyle(&style);
+        box->setGeometry(Form1->Edit1->geometry());
+    }
+    edit.setText(text);
+    reference.setText(text);
+    const bool whole = text.size() <= LineView::stretch;
+    const auto same = [&](const QString& after) {
+        const QString where = QStringLiteral("after %1, caret at %2 and %3")
+                                  .arg(after).arg(edit.cursorPosition())
+                                  .arg(reference.cursorPosition());
+        const QImage drawn = edit.grab().toImage();
+        const QImage expected = reference.grab().toImage();
+        if (whole)
+            return drawn == expected ? QString() : where;
+        const int caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const int expectedCaret =
+            reference.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const QPoint edge(edit.contentsRect().x() + 4, edit.height() / 2);
+        const qsizetype shown = edit.positionAt(edge);
+        const qsizetype expectedShown = reference.cursorPositionAt(edge);
+        if (qAbs(caret - expectedCaret) > 1 || qAbs(shown - expectedShown) > 1)
+            return where + QStringLiteral(": caret x %1 and %2, at the left edge %3 and %4")
+                               .arg(caret).arg(expectedCaret).arg(shown).arg(expectedShown);
+        return QString();
+    };
+    QString differs = same(QStringLiteral("the text was set"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    static const QHash<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+        {u'E', {Qt::Key_End, Qt::NoModifier}},  {u'H', {Qt::Key_Home, Qt::NoModifier}},
+        {u'l', {Qt::Key_Left, Qt::NoModifier}}, {u'L', {Qt::Key_Left, Qt::ShiftModifier}},
+        {u'w', {Qt::Key_Left, Qt::ControlModifier}}, {u'f', {Qt::Key_Right, Qt::ControlModifier}},
+        {u'r', {Qt::Key_Right, Qt::NoModifier}}};
+    for (const QString& token : keys.split(u' ', Qt::SkipEmptyParts)) {
+        const auto [key, modifiers] = named.value(token[0]);
+        for (int i = 0, times = token.mid(1).toInt(); i < times; ++i) {
+            QTest::keyClick(&edit, key, modifiers);
+            QTest::keyClick(&reference, key, modifiers);
+            differs = same(token.left(1) + QString::number(i + 1));
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
+    }
 }
 
 void WindowTest::scrollBars_data() {

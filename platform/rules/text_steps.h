@@ -1,0 +1,20 @@
+// Where the caret of a line of text goes, step by step: by a character as the user sees one
+// (a letter with its accents, a surrogate pair), and by a word as Qt's text layouts step, which
+// stop after a run of letters or of punctuation and the spaces that follow it. Each reads only
+// as far into the text as the step goes.
+#pragma once
+
+#include <QStringView>
+
+#include <utility>
+
+qsizetype next_character(QStringView text, qsizetype position);
+qsizetype previous_character(QStringView text, qsizetype position);
+// Where a character the user sees starts, at or before `position`.
+qsizetype character_start(QStringView text, qsizetype position);
+
+//   next_word(u"ab, cd", 0) == 2, next_word(u"ab, cd", 2) == 4
+qsizetype next_word(QStringView text, qsizetype position);
+qsizetype previous_word(QStringView text, qsizetype position);
+// The word a double click at `position` selects, without the spaces after it: {start, end}.
+std::pair<qsizetype, qsizetype> word_at(QStringView text, qsizetype position);
