@@ -179,6 +179,21 @@ QString describe(const TextBox& box) {
         .arg(box.selection);
 }
 
+// Copies what the box holds with its own keys into this process's clipboard and returns it: what
+// the user sees there, read other than through the accessibility bus. "(not copied)" if the copy
+// did not come.
+QString copiedFromBox(Program& perfect) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("(not copied)"));
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.key(QStringLiteral("ctrl+c"));
+    perfect.waitFor([&] { return !clipboard->ownsClipboard(); });
+    return clipboard->text();
+}
+
+// An edit through the editable-text interface.
+enum class Edit { Insert, Delete, SetContents };
+
 // The name read back over the bus as the last name-change notice came.
 QString heard;
 
@@ -187,7 +202,29 @@ void nameChanged(AtspiEvent* event, void*) {
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
+// The text changes and caret moves heard over the bus since the last clear, as
+// "insert 0 [8]", "delete 1 [12]", "caret 3".
+QStringList heardEdits;
+
+void editHeard(AtspiEvent* event, void*) {
+    const QByteArray type(event->type);
+    const QByteArray changed("object:text-changed:");
+    if (type.startsWith(changed)) {
+        const GValue* data = &event->any_data;
+        const char* text = G_VALUE_HOLDS_STRING(data) ? g_value_get_string(data) : "";
+        heardEdits << QStringLiteral("%1 %2 [%3]")
+                          .arg(QString::fromLatin1(type.mid(changed.size())))
+                          .arg(event->detail1)
+                          .arg(QString::fromUtf8(text));
+    } else if (type == "object:text-caret-moved") {
+        heardEdits << QStringLiteral("caret %1").arg(event->detail1);
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -200,6 +237,10 @@ private slots:
     void progressNoticesEndWithTheLast();
     void limitBoxReadsAsText_data();
     void limitBoxReadsAsText();
+    void limitBoxTakesEdits_data();
+    void limitBoxTakesEdits();
+    void limitBoxEditsAreHeard_data();
+    void limitBoxEditsAreHeard();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
@@ -419,6 +460,117 @@ void AccessibilityTest::limitBoxReadsAsText() {
     QVERIFY2(read.text == text, qPrintable(describe(read)));
     QCOMPARE(read.caret, caret);
     QCOMPARE(read.selection, selection);
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void AccessibilityTest::limitBoxTakesEdits_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    // clang-format off
+    QTest::newRow("inserted in the middle") << "8128" << Edit::Insert << 2 << 2 << "00" << "810028";
+    QTest::newRow("inserted at the end")    << "28" << Edit::Insert << 2 << 2 << "128" << "28128";
+    QTest::newRow("inserted past the end")  << "28" << Edit::Insert << 9 << 9 << "6" << "286";
+    QTest::newRow("deleted")                << "4960" << Edit::Delete << 1 << 3 << "" << "40";
+    // -1 as the end is the text's end, as in GTK's editable text.
+    QTest::newRow("deleted to the end")     << "8128" << Edit::Delete << 1 << -1 << "" << "8";
+    QTest::newRow("contents set")           << "6" << Edit::SetContents << 0 << 0 << "33550336"
+                                            << "33550336";
+    // clang-format on
+}
+
+// An edit made through the editable-text interface (as by an on-screen keyboard or a braille
+// display) shows in the box, and is the user's change: the box's undo key takes it back.
+void AccessibilityTest::limitBoxTakesEdits() {
+    QFETCH(QString, before);
+    QFETCH(Edit, edit);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.type(before);
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox typedIn =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == before; });
+    QVERIFY2(typedIn.text == before, qPrintable(describe(typedIn)));
+
+    AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(box);
+    QVERIFY2(editable, qPrintable(describe(readBox(box))));
+    const auto unrefEditable = qScopeGuard([editable] { g_object_unref(editable); });
+    const QByteArray utf8 = inserted.toUtf8();
+    GError* error = nullptr;
+    switch (edit) {
+    case Edit::Insert:
+        atspi_editable_text_insert_text(editable, from, utf8.constData(), int(inserted.size()),
+                                        &error);
+        break;
+    case Edit::Delete:
+        atspi_editable_text_delete_text(editable, from, to, &error);
+        break;
+    case Edit::SetContents:
+        atspi_editable_text_set_text_contents(editable, utf8.constData(), &error);
+        break;
+    }
+    const QString failure = error ? QString::fromUtf8(error->message) : QString();
+    g_clear_error(&error);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QCOMPARE(copiedFromBox(perfect), after);
+    perfect.key(QStringLiteral("ctrl+z"));
+    const TextBox undone =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == before; });
+    QVERIFY2(undone.text == before, qPrintable(describe(undone)));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void AccessibilityTest::limitBoxEditsAreHeard_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keys"); // after the typing
+    QTest::addColumn<QStringList>("heard");
+    // clang-format off
+    QTest::newRow("typed") << "81" << QStringList{}
+        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2"};
+    QTest::newRow("backspace") << "81" << QStringList{"BackSpace"}
+        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2", "delete 1 [1]", "caret 1"};
+    QTest::newRow("selection typed over") << "81" << QStringList{"shift+Home", "6"}
+        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2", "caret 0", "delete 0 [81]", "insert 0 [6]", "caret 1"};
+    // clang-format on
+}
+
+// A screen reader hears what the keys change in the box, and where the caret goes.
+void AccessibilityTest::limitBoxEditsAreHeard() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, heard);
+    AtspiEventListener* listener = atspi_event_listener_new(editHeard, nullptr, nullptr);
+    const auto unlisten = qScopeGuard([listener] {
+        atspi_event_listener_deregister(listener, "object:text-changed", nullptr);
+        atspi_event_listener_deregister(listener, "object:text-caret-moved", nullptr);
+        g_object_unref(listener);
+    });
+    QVERIFY(atspi_event_listener_register(listener, "object:text-changed", nullptr));
+    QVERIFY(atspi_event_listener_register(listener, "object:text-caret-moved", nullptr));
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    heardEdits.clear();
+    perfect.type(typed);
+    for (const QString& key : keys)
+        perfect.key(key);
+    perfect.waitFor([&] { return heardEdits == heard; });
+    QVERIFY2(heardEdits == heard,
+             qPrintable("heard " + heardEdits.join(", ") + "\n expected " + heard.join(", ")));
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
