@@ -44,7 +44,7 @@ void measure(int mebibytes) {
         {"at", &QAccessibleTextInterface::textAtOffset},
         {"after", &QAccessibleTextInterface::textAfterOffset}};
     for (const auto& [name, query] : characters)
-        std::printf("char_%s_ms_%dmib %.3f\n", name, mebibytes,
+        std::printf("char_%s_ms_%dmib %.4f\n", name, mebibytes,
                     medianMs(text, query, QAccessible::CharBoundary));
     std::printf("word_at_ms_%dmib %.3f\n", mebibytes,
                 medianMs(text, &QAccessibleTextInterface::textAtOffset, QAccessible::WordBoundary));

@@ -53,7 +53,13 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
+    using BoundaryQuery = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                                int*, int*) const;
+
     TEdit* edit() const;
+    // What `query` answers of the text, the caret's offset for -2.
+    QString textNear(BoundaryQuery query, int offset, QAccessible::TextBoundaryType boundaryType,
+                     int* startOffset, int* endOffset) const;
     // `offset` within the text: 0 to its length.
     qsizetype bounded(qsizetype offset) const;
     qsizetype boundedEnd(qsizetype start, qsizetype end) const;
