@@ -202,6 +202,12 @@ void nameChanged(AtspiEvent* event, void*) {
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
+QRect rectOf(AtspiRect* rect) {
+    const QRect result = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
+    g_free(rect);
+    return result;
+}
+
 // The text changes and caret moves heard over the bus since the last clear, as
 // "insert 0 [8]", "delete 1 [12]", "caret 3".
 QStringList heardEdits;
@@ -241,6 +247,7 @@ private slots:
     void limitBoxTakesEdits();
     void limitBoxEditsAreHeard_data();
     void limitBoxEditsAreHeard();
+    void limitBoxTellsWhereCharactersAre();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
@@ -571,6 +578,57 @@ void AccessibilityTest::limitBoxEditsAreHeard() {
     perfect.waitFor([&] { return heardEdits == heard; });
     QVERIFY2(heardEdits == heard,
              qPrintable("heard " + heardEdits.join(", ") + "\n expected " + heard.join(", ")));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+// A screen magnifier or a reader's review cursor finds each character of the box on the screen,
+// inside the box, left to right, and the box names the character at a point of it.
+void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
+    const QString typed = QStringLiteral("8128");
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.type(typed);
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox read =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == typed; });
+    QVERIFY2(read.text == typed, qPrintable(describe(read)));
+    AtspiComponent* component = atspi_accessible_get_component_iface(box);
+    AtspiText* text = atspi_accessible_get_text_iface(box);
+    const auto unrefInterfaces = qScopeGuard([component, text] {
+        g_object_unref(component);
+        g_object_unref(text);
+    });
+    QVERIFY(component && text);
+    const QRect inside =
+        rectOf(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+    int left = inside.left();
+    for (int offset = 0; offset < typed.size(); ++offset) {
+        const QRect character = rectOf(
+            atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr));
+        const QString where =
+            QStringLiteral("character %1 at (%2,%3 %4x%5), the box at (%6,%7 %8x%9)")
+                .arg(offset)
+                .arg(character.x())
+                .arg(character.y())
+                .arg(character.width())
+                .arg(character.height())
+                .arg(inside.x())
+                .arg(inside.y())
+                .arg(inside.width())
+                .arg(inside.height());
+        QVERIFY2(!character.isEmpty() && inside.contains(character), qPrintable(where));
+        QVERIFY2(character.left() >= left, qPrintable(where));
+        left = character.right();
+        // A point in its left quarter is nearer the place before it than after it.
+        const QPoint point(character.left() + character.width() / 4, character.center().y());
+        QCOMPARE(atspi_text_get_offset_at_point(text, point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN,
+                                                nullptr),
+                 offset);
+    }
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
