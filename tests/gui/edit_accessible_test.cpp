@@ -63,6 +63,8 @@ class EditAccessibleTest : public QObject {
 private slots:
     void charactersAsInTheWholeText_data();
     void charactersAsInTheWholeText();
+    void substringScrolledIntoView_data();
+    void substringScrolledIntoView();
 };
 
 void EditAccessibleTest::charactersAsInTheWholeText_data() {
@@ -114,6 +116,37 @@ void EditAccessibleTest::charactersAsInTheWholeText() {
             wrong << QStringLiteral("%1 the caret's: %2, not %3").arg(name).arg(got, expected);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void EditAccessibleTest::substringScrolledIntoView_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    // clang-format off
+    QTest::newRow("the start")      << 0 << 1;
+    QTest::newRow("near the start") << 10 << 14;
+    QTest::newRow("the middle")     << 50000 << 50003;
+    // clang-format on
+}
+
+// Asked to bring a stretch of a long text into view (as assistive technology does to show what
+// it reads), the box shows it: its first character is drawn inside the box.
+void EditAccessibleTest::substringScrolledIntoView() {
+    QFETCH(int, start);
+    QFETCH(int, end);
+    TEdit edit;
+    edit.resize(120, 24);
+    edit.setText(QString(100000, u'7')); // the caret at the end, the view with it
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const QRect box(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+    const auto shown = [&] {
+        const QRect character = text->characterRect(start);
+        return !character.isEmpty() && box.contains(character);
+    };
+    QVERIFY2(!shown(), "already in view");
+    text->scrollToSubstring(start, end);
+    QVERIFY(shown());
 }
 
 QTEST_MAIN(EditAccessibleTest)
