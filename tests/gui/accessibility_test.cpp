@@ -208,6 +208,14 @@ QRect rectOf(AtspiRect* rect) {
     return result;
 }
 
+QString shown(const QRect& rect) {
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 // The text changes and caret moves heard over the bus since the last clear, as
 // "insert 0 [8]", "delete 1 [12]", "caret 3".
 QStringList heardEdits;
@@ -545,13 +553,14 @@ void AccessibilityTest::limitBoxEditsAreHeard_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("keys"); // after the typing
     QTest::addColumn<QStringList>("heard");
+    const QStringList typed81{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2"};
     // clang-format off
-    QTest::newRow("typed") << "81" << QStringList{}
-        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2"};
-    QTest::newRow("backspace") << "81" << QStringList{"BackSpace"}
-        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2", "delete 1 [1]", "caret 1"};
+    QTest::newRow("typed")                << "81" << QStringList{} << typed81;
+    QTest::newRow("backspace")            << "81" << QStringList{"BackSpace"}
+                                          << typed81 + QStringList{"delete 1 [1]", "caret 1"};
     QTest::newRow("selection typed over") << "81" << QStringList{"shift+Home", "6"}
-        << QStringList{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2", "caret 0", "delete 0 [81]", "insert 0 [6]", "caret 1"};
+                                          << typed81 + QStringList{"caret 0", "delete 0 [81]",
+                                                                   "insert 0 [6]", "caret 1"};
     // clang-format on
 }
 
@@ -599,8 +608,10 @@ void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
     AtspiComponent* component = atspi_accessible_get_component_iface(box);
     AtspiText* text = atspi_accessible_get_text_iface(box);
     const auto unrefInterfaces = qScopeGuard([component, text] {
-        g_object_unref(component);
-        g_object_unref(text);
+        if (component)
+            g_object_unref(component);
+        if (text)
+            g_object_unref(text);
     });
     QVERIFY(component && text);
     const QRect inside =
@@ -609,17 +620,9 @@ void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
     for (int offset = 0; offset < typed.size(); ++offset) {
         const QRect character = rectOf(
             atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr));
-        const QString where =
-            QStringLiteral("character %1 at (%2,%3 %4x%5), the box at (%6,%7 %8x%9)")
-                .arg(offset)
-                .arg(character.x())
-                .arg(character.y())
-                .arg(character.width())
-                .arg(character.height())
-                .arg(inside.x())
-                .arg(inside.y())
-                .arg(inside.width())
-                .arg(inside.height());
+        const QString where = QStringLiteral("character %1 at %2, the box at %3")
+                                  .arg(offset)
+                                  .arg(shown(character), shown(inside));
         QVERIFY2(!character.isEmpty() && inside.contains(character), qPrintable(where));
         QVERIFY2(character.left() >= left, qPrintable(where));
         left = character.right();
