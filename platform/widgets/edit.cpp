@@ -346,12 +346,16 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
             --from;
         deleteSelectionOr(std::max<qsizetype>(0, from), cursor_, deleting);
     } else {
+        // Characters typed, joiners among them; with Ctrl, Alt or Meta held a key is a command,
+        // whatever text it carries (Ctrl+B types no "b").
         const QString typed = event.text();
-        if (typed.isEmpty() || !(typed[0].isPrint() || typed[0] == QChar(0x200c) ||
-                                 typed[0] == QChar(0x200d)))
+        const bool joiner = typed.size() == 1 && (typed[0] == QChar(0x200c) ||
+                                                  typed[0] == QChar(0x200d));
+        if (!types_characters(event) &&
+            !(joiner && !(event.modifiers() &
+                          (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))))
             return false;
-        edit(selectionStart(), selectionLength(), typed,
-             types_characters(event) ? EditKind::Typing : EditKind::Other);
+        edit(selectionStart(), selectionLength(), typed, EditKind::Typing);
     }
     return true;
 }
@@ -359,14 +363,20 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool input = !event->commitString().isEmpty() || event->preeditString() != preedit_ ||
                        event->replacementLength() > 0;
-    if (input && hasSelectedText())
-        edit(selectionStart(), selectionLength(), {}, EditKind::Other);
-    const qsizetype start =
-        std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-    const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0,
-                                                   text_.size() - start);
-    if (length > 0 || !event->commitString().isEmpty())
-        edit(start, length, event->commitString(), EditKind::Typing);
+    const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
+    if (input && hasSelectedText() && !replaces) {
+        // What is committed takes the selection's place, as one change as typing does.
+        edit(selectionStart(), selectionLength(), event->commitString(), EditKind::Typing);
+    } else {
+        if (input && hasSelectedText())
+            edit(selectionStart(), selectionLength(), {}, EditKind::Other);
+        const qsizetype start =
+            std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
+        const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0,
+                                                       text_.size() - start);
+        if (length > 0 || !event->commitString().isEmpty())
+            edit(start, length, event->commitString(), EditKind::Typing);
+    }
     preedit_ = event->preeditString();
     preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {

@@ -166,15 +166,28 @@ bool LineView::shows(qsizetype size, int width) const {
 // The paragraph's direction, as Qt's line edit takes it: that of the first character with a
 // strong direction, left to right where there is none. Characters inside isolates do not count.
 // The search starts where the last one found only weak characters, so that typing into a long
-// text of digits does not read it all again.
+// text of digits does not read it all again, and goes through ASCII without looking it up.
 void LineView::findDirection(const QString& text) {
     directionKnown_ = true;
     firstStrong_ = -1;
     direction_ = Qt::LeftToRight;
     int isolates = 0;
-    bool weak = true; // all characters so far
-    for (qsizetype i = std::min(weakUpTo_, text.size()); i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
+    bool clean = true; // no isolate met: what was read is weak whatever follows
+    qsizetype i = std::min(weakUpTo_, text.size());
+    const auto found = [&](Qt::LayoutDirection direction) {
+        firstStrong_ = i;
+        direction_ = direction;
+    };
+    for (; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            if (unsigned((unit | 0x20) - u'a') < 26u && isolates == 0)
+                return found(Qt::LeftToRight);
+            if (clean)
+                weakUpTo_ = i + 1;
+            continue;
+        }
+        char32_t c = unit;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
         switch (QChar::direction(c)) {
@@ -182,31 +195,26 @@ void LineView::findDirection(const QString& text) {
         case QChar::DirRLI:
         case QChar::DirFSI:
             ++isolates;
-            weak = false;
+            clean = false;
             break;
         case QChar::DirPDI:
             isolates = std::max(0, isolates - 1);
             break;
         case QChar::DirL:
-            if (isolates == 0) {
-                firstStrong_ = i;
-                return;
-            }
+            if (isolates == 0)
+                return found(Qt::LeftToRight);
             break;
         case QChar::DirR:
         case QChar::DirAL:
-            if (isolates == 0) {
-                firstStrong_ = i;
-                direction_ = Qt::RightToLeft;
-                return;
-            }
+            if (isolates == 0)
+                return found(Qt::RightToLeft);
             break;
         default:
             break;
         }
         if (c > 0xffff)
             ++i;
-        if (weak)
+        if (clean)
             weakUpTo_ = i + 1;
     }
 }

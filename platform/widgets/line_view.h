@@ -1,6 +1,6 @@
 // What a single-line text box shows of its text: one line laid out, scrolled sideways so that the
 // caret stays in sight, as Qt's line edit scrolls. A short text is laid out whole. Of a long one
-// only a stretch of a few thousand characters around what is shown is laid out, and the stretch
+// only a stretch of a few hundred characters around what is shown is laid out, and the stretch
 // moves with the caret, so that neither a key nor a repaint costs more for a longer text.
 //
 // Positions are positions in the whole text. The text is not kept here: every call that needs it
@@ -20,7 +20,7 @@ class QPalette;
 class LineView {
 public:
     // Up to this many characters are laid out at once (more only where they do not fill the box).
-    static constexpr qsizetype stretch = 4096;
+    static constexpr qsizetype stretch = 512;
 
     void setFont(const QFont& font);
 

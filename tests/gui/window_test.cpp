@@ -142,6 +142,11 @@ private slots:
     void memoAppendsALine_data();
     void memoAppendsALine();
     void labelSizesItselfToItsCaption();
+    void limitBoxKeys_data();
+    void limitBoxKeys();
+    void limitBoxMouse_data();
+    void limitBoxMouse();
+    void limitBoxInputMethod();
     void limitBoxDrawsAsALineEdit_data();
     void limitBoxDrawsAsALineEdit();
 
@@ -970,17 +975,140 @@ void WindowTest::limitBoxDrawsAsALineEdit_data() {
     // Keys pressed one by one, each a letter and a count: E End, H Home, l Left, L Shift+Left,
     // w Ctrl+Left, f Ctrl+Right, r Right.
     QTest::addColumn<QString>("keys");
-    const QString words = QStringLiteral("12345 ").repeated(1000);
+    const QString words = QStringLiteral("12345 ").repeated(400); // a few stretches
     // clang-format off
     QTest::newRow("empty")                        << QString()                          << "";
     QTest::newRow("short")                        << "12345"                            << "H1 r2";
     QTest::newRow("wider than the box")           << QStringLiteral("1234567890").repeated(4) << "E1 l3 H1 r30";
     QTest::newRow("a selection")                  << QStringLiteral("1234567890").repeated(4) << "E1 L12";
     QTest::newRow("right to left")                << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ").repeated(6) << "";
-    QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(600) << "E1 w300";
-    QTest::newRow("long, back across stretches")  << words                              << "E1 w700";
-    QTest::newRow("long, from the start onwards") << words                              << "H1 f700";
+    QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(85) << "E1 w85";
+    QTest::newRow("long, back across stretches")  << words                              << "E1 w400";
+    QTest::newRow("long, from the start onwards") << words                              << "H1 f400";
     // clang-format on
+}
+
+void WindowTest::limitBoxKeys_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // where the caret is put before the key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<QString>("clipboard"); // "before" where the key copies nothing
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QString accented = QStringLiteral("ab\u0301c"); // b and its accent, one character
+    // clang-format off
+    QTest::newRow("Backspace, the accent alone")    << accented.left(3) << 3 << int(Qt::Key_Backspace) << none << "ab"  << 2 << "before";
+    QTest::newRow("Delete, a whole character")      << accented << 1 << int(Qt::Key_Delete)    << none << "ac"     << 1 << "before";
+    QTest::newRow("Right, over a whole character")  << accented << 1 << int(Qt::Key_Right)     << none << accented << 3 << "before";
+    QTest::newRow("Backspace, a surrogate pair")    << QStringLiteral("1\U0001D7D8") << 3 << int(Qt::Key_Backspace) << none << "1" << 1 << "before";
+    QTest::newRow("Ctrl+Backspace, a word")         << "12 34"  << 5 << int(Qt::Key_Backspace) << ctrl << "12 "    << 3 << "before";
+    QTest::newRow("Ctrl+Delete, a word")            << "12 34"  << 0 << int(Qt::Key_Delete)    << ctrl << "34"     << 0 << "before";
+    QTest::newRow("Ctrl+K, to the end, copied")     << "12 34"  << 2 << int(Qt::Key_K)         << ctrl << "12"     << 2 << " 34";
+    QTest::newRow("Ctrl+U, the line, copied")       << "12 34"  << 2 << int(Qt::Key_U)         << ctrl << ""       << 0 << "12 34";
+    QTest::newRow("Ctrl+Right, past the spaces")    << "12  34" << 0 << int(Qt::Key_Right)     << ctrl << "12  34" << 4 << "before";
+    QTest::newRow("Enter, nothing")                 << "12"     << 1 << int(Qt::Key_Return)    << none << "12"     << 1 << "before";
+    QTest::newRow("Ctrl+letter, nothing typed")     << "12"     << 1 << int(Qt::Key_B)         << ctrl << "12"     << 1 << "before";
+    QTest::newRow("Alt+letter, nothing typed")      << "12"     << 1 << int(Qt::Key_B)         << int(Qt::AltModifier) << "12" << 1 << "before";
+    QTest::newRow("a letter, typed")                << "12"     << 1 << int(Qt::Key_B)         << none << "1b2"    << 2 << "before";
+    // clang-format on
+}
+
+// The keys that edit and step in the limit box, as they go in Qt's edit controls on Linux.
+void WindowTest::limitBoxKeys() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    TEdit* edit = Form1->Edit1;
+    edit->setText(text);
+    edit->setFocus();
+    edit->setCursorPosition(caret);
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(edit->text(), "edited");
+    QTEST(int(edit->cursorPosition()), "caretAfter");
+    QTEST(QApplication::clipboard()->text(), "clipboard");
+}
+
+void WindowTest::limitBoxMouse_data() {
+    QTest::addColumn<QString>("text");
+    // What the mouse does, at the left edge of characters: "click 2", "shift 3" (a click with
+    // Shift), "double 3", "drag 1 4" (pressed at one, moved to the other, released), "middle 2".
+    QTest::addColumn<QString>("mouse");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caret");
+    // clang-format off
+    QTest::newRow("a click puts the caret")      << "12345" << "click 2"  << "12345" << ""   << 2;
+    QTest::newRow("a click with Shift selects")  << "12345" << "shift 3"  << "12345" << "123" << 3;
+    QTest::newRow("a double click, the word")    << "12 34" << "double 3" << "12 34" << "34" << 5;
+    QTest::newRow("a drag selects")              << "12345" << "drag 1 4" << "12345" << "234" << 4;
+    QTest::newRow("a middle click pastes a line") << "12"   << "middle 1" << "1342"  << ""   << 3;
+    // clang-format on
+}
+
+// The mouse in the limit box: the caret before the character clicked, selections by Shift,
+// double click and drag, and X11's middle-click paste of the selection's first line.
+void WindowTest::limitBoxMouse() {
+    QFETCH(QString, text);
+    QFETCH(QString, mouse);
+    TEdit* edit = Form1->Edit1;
+    edit->setText(text);
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    const QStringList words = mouse.split(u' ');
+    const auto at = [&](int index) {
+        const QRect character = edit->characterRect(index);
+        return QPoint(character.left() + 1, character.center().y());
+    };
+    const QPoint first = at(words[1].toInt());
+    if (words[0] == u"click") {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, first);
+    } else if (words[0] == u"shift") {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::ShiftModifier, first);
+    } else if (words[0] == u"double") {
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, first);
+    } else if (words[0] == u"drag") {
+        QTest::mousePress(edit, Qt::LeftButton, {}, first);
+        QTest::mouseMove(edit, at(words[2].toInt()));
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, at(words[2].toInt()));
+    } else {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("no selection to paste from here");
+        QApplication::clipboard()->setText(QStringLiteral("34\n56"), QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, first);
+    }
+    QTEST(edit->text(), "edited");
+    QTEST(edit->selectedText(), "selected");
+    QTEST(int(edit->cursorPosition()), "caret");
+}
+
+// An input method's text being composed shows at the caret but is not yet the box's text; what
+// it commits replaces the selection, or the characters it names before the caret.
+void WindowTest::limitBoxInputMethod() {
+    TEdit* edit = Form1->Edit1;
+    edit->setText(QStringLiteral("12a"));
+    edit->setFocus();
+    edit->deselect(); // else composing replaces the selection
+    QInputMethodEvent composing(QStringLiteral("ab"), {});
+    QApplication::sendEvent(edit, &composing);
+    QCOMPARE(edit->text(), QStringLiteral("12a"));
+    QInputMethodEvent replacing; // the "a" before the caret becomes "á"
+    replacing.setCommitString(QStringLiteral("\u00e1"), -1, 1);
+    QApplication::sendEvent(edit, &replacing);
+    QCOMPARE(edit->text(), QStringLiteral("12\u00e1"));
+    QCOMPARE(edit->cursorPosition(), 3);
+    edit->setSelection(0, 2);
+    QInputMethodEvent committing;
+    committing.setCommitString(QStringLiteral("9"));
+    QApplication::sendEvent(edit, &committing);
+    QCOMPARE(edit->text(), QStringLiteral("9\u00e1"));
+    // One change, undone whole.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("12\u00e1"));
 }
 
 // Neither box shows a caret unfocused, where Qt's line edit would show one beside a selection.
