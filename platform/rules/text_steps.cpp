@@ -6,8 +6,9 @@
 
 namespace {
 
-// A character cluster longer than this is stepped through in parts.
-constexpr qsizetype longest_cluster = 64;
+// How far around the caret a boundary finder reads first; a longer cluster (a letter with
+// hundreds of accents) makes it read further.
+constexpr qsizetype first_reach = 64;
 
 // The punctuation that Qt's text layouts count as words of their own.
 bool is_separator(QChar c) {
@@ -29,19 +30,26 @@ bool is_space(QStringView text, qsizetype i) {
     return c.isSpace();
 }
 
-// A boundary finder over the few characters around `position`, and where `position` is in it.
-struct Around {
-    qsizetype from;
-    QTextBoundaryFinder finder;
-};
-
-Around around(QStringView text, qsizetype position) {
-    const qsizetype from = std::max<qsizetype>(0, position - longest_cluster);
-    const qsizetype to = std::min(text.size(), position + longest_cluster);
-    Around result{from, QTextBoundaryFinder(QTextBoundaryFinder::Grapheme,
-                                            text.constData() + from, to - from)};
-    result.finder.setPosition(position - from);
-    return result;
+// The grapheme boundary after (`forward`) or before `position`, or `position` itself where it is
+// one and `orAt`. The finder reads the characters around `position`, further where the boundary
+// it finds is only the edge of what it read.
+qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, bool orAt) {
+    for (qsizetype reach = first_reach;; reach *= 2) {
+        const qsizetype from = std::max<qsizetype>(0, position - reach);
+        const qsizetype to = std::min(text.size(), position + reach);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from,
+                                   to - from);
+        finder.setPosition(position - from);
+        if (orAt && finder.isAtBoundary())
+            return position;
+        const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        const bool edge = forward ? found == to - from && to < text.size()
+                                  : found == 0 && from > 0;
+        if (found >= 0 && !edge)
+            return from + found;
+        if (from == 0 && to == text.size())
+            return forward ? text.size() : 0;
+    }
 }
 
 } // namespace
@@ -49,29 +57,19 @@ Around around(QStringView text, qsizetype position) {
 qsizetype next_character(QStringView text, qsizetype position) {
     if (position >= text.size())
         return text.size();
-    Around at = around(text, position);
-    const qsizetype next = at.finder.toNextBoundary();
-    return next > 0 ? at.from + next : position + 1;
+    return grapheme_boundary(text, std::max<qsizetype>(0, position), true, false);
 }
 
 qsizetype previous_character(QStringView text, qsizetype position) {
     if (position <= 0)
         return 0;
-    Around at = around(text, position);
-    const qsizetype previous = at.finder.toPreviousBoundary();
-    return previous >= 0 && at.from + previous < position ? at.from + previous : position - 1;
+    return grapheme_boundary(text, std::min(position, text.size()), false, false);
 }
 
 qsizetype character_start(QStringView text, qsizetype position) {
     if (position <= 0 || position >= text.size())
         return std::clamp<qsizetype>(position, 0, text.size());
-    Around at = around(text, position);
-    if (at.finder.isAtBoundary())
-        return position;
-    const qsizetype previous = at.finder.toPreviousBoundary();
-    if (previous > 0 || at.from == 0)
-        return at.from + std::max<qsizetype>(0, previous);
-    return text[position].isLowSurrogate() ? position - 1 : position;
+    return grapheme_boundary(text, position, false, true);
 }
 
 qsizetype next_word(QStringView text, qsizetype position) {

@@ -33,6 +33,8 @@ constexpr int horizontal_margin = 2;
 QString first_line(const QString& text) {
     const auto end =
         std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    if (end == text.end())
+        return text; // shared, not copied: it may be megabytes
     return text.first(end - text.begin());
 }
 
@@ -89,15 +91,9 @@ QString TEdit::selectedText() const {
 void TEdit::setSelection(qsizetype start, qsizetype length) {
     start = std::clamp<qsizetype>(start, 0, text_.size());
     const qsizetype end = std::clamp<qsizetype>(start + length, 0, text_.size());
-    if (length < 0) {
-        moveCursor(start, false);
-        moveCursor(end, true);
-        std::swap(anchor_, cursor_); // the caret at the start, where Qt's line edit leaves it
-        update();
-    } else {
-        moveCursor(start, false);
-        moveCursor(end, true);
-    }
+    // From `start` to `end`: a negative length leaves the caret at the selection's start.
+    moveCursor(start, false);
+    moveCursor(end, true);
 }
 
 void TEdit::selectAll() {

@@ -37,8 +37,8 @@ public:
     qsizetype selectionStart() const { return qMin(anchor_, cursor_); }
     qsizetype selectionEnd() const { return qMax(anchor_, cursor_); }
     qsizetype selectionLength() const { return selectionEnd() - selectionStart(); }
-    // Selects `length` characters from `start`; a negative length leaves the caret at the
-    // selection's start (as Qt's line edit has it).
+    // Selects from `start` to `start + length`, the caret at the latter (so that a negative
+    // length leaves it at the selection's start, as Qt's line edit has it).
     void setSelection(qsizetype start, qsizetype length);
     void selectAll();
     void deselect() { moveCursor(cursor_, false); }

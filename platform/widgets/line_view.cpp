@@ -70,14 +70,12 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
     }
     scroll(size, width);
     // Where the stretch ends inside the box, another is laid out around the caret; where that
-    // does not fill the box either (characters of no width), a longer one.
-    while (!shows(size, width)) {
-        if (end_ - start_ >= length_)
+    // does not fill the box either (characters of no width), ever longer ones, up to the whole.
+    for (bool first = true; !shows(size, width) && end_ - start_ < size; first = false) {
+        if (!first)
             length_ = std::min(size, 2 * length_);
         moveStretchTo(text, caret, movedFrom, width);
         scroll(size, width);
-        if (end_ - start_ == size)
-            break;
     }
 }
 

@@ -266,6 +266,7 @@ void RulesTest::textSteps_data() {
     QTest::addColumn<int>("wordEnd");
     const QString accented = QStringLiteral("ab\u0301c"); // b and its accent are one character
     const QString pair = QStringLiteral("1\U0001D7D82");   // a digit outside the first plane
+    const QString manyAccents = u'1' + QString(200, QChar(0x301)) + u'2';
     // clang-format off
     QTest::newRow("inside a word")          << "12 34"      << 1 << 2 << 0 << 3 << 0 << 0 << 2;
     QTest::newRow("before the spaces")      << "12  34"     << 2 << 3 << 1 << 4 << 0 << 0 << 2;
@@ -276,6 +277,7 @@ void RulesTest::textSteps_data() {
     QTest::newRow("an accent goes along")   << accented     << 1 << 3 << 0 << 4 << 0 << 0 << 4;
     QTest::newRow("back over the accent")   << accented     << 3 << 4 << 1 << 4 << 0 << 0 << 4;
     QTest::newRow("a surrogate pair whole") << pair         << 1 << 3 << 0 << 4 << 0 << 0 << 4;
+    QTest::newRow("a cluster of 200 accents") << manyAccents << 1 << 201 << 0 << 202 << 0 << 0 << 202;
     QTest::newRow("empty")                  << ""           << 0 << 0 << 0 << 0 << 0 << 0 << 0;
     // clang-format on
 }

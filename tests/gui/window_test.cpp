@@ -984,6 +984,8 @@ void WindowTest::limitBoxDrawsAsALineEdit_data() {
     QTest::newRow("right to left")                << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ").repeated(6) << "";
     QTest::newRow("a stretch long, stepping back") << QStringLiteral("12345 ").repeated(85) << "E1 w85";
     QTest::newRow("long, back across stretches")  << words                              << "E1 w400";
+    QTest::newRow("long, of characters of no width") << QString(3000, QChar(0x200b)) + QStringLiteral("12") << "E1 H1 r3";
+    QTest::newRow("long, one character of many accents") << QStringLiteral("1") + QString(3000, QChar(0x301)) + QStringLiteral("2") << "E1 H1 r2";
     QTest::newRow("long, from the start onwards") << words                              << "H1 f400";
     // clang-format on
 }
