@@ -1,6 +1,7 @@
 #include "platform/widgets/edit.h"
 
 #include "platform/rules/text_steps.h"
+#include "platform/widgets/edit_accessible.h"
 #include "platform/widgets/undo_keys_and_menu.h"
 
 #include <QAccessible>
@@ -53,6 +54,7 @@ QAction* add_entry(QMenu* menu, const char* text, QKeySequence::StandardKey key,
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QWidget(parent) {
+    install_edit_accessible();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);

@@ -105,6 +105,95 @@ Program readableProgram() {
     });
 }
 
+// The deepest object at a point of the screen, as a screen reader finds what lies under the
+// pointer, below the application's first window; null if none.
+AtspiAccessible* objectAt(AtspiAccessible* app, QPoint point) {
+    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, 0, nullptr);
+    if (!window)
+        return nullptr;
+    AtspiComponent* component = atspi_accessible_get_component_iface(window);
+    g_object_unref(window);
+    if (!component)
+        return nullptr;
+    AtspiAccessible* found = atspi_component_get_accessible_at_point(
+        component, point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    g_object_unref(component);
+    return found;
+}
+
+// What a screen reader reads of an editable text box.
+struct TextBox {
+    QString role;
+    QString states; // the ones that say what kind of box it is, e.g. "editable focusable"
+    QString text;
+    int caret = -1;
+    QString selection; // "" when nothing is selected, else "[start,end)"
+};
+
+QString statesOf(AtspiAccessible* object) {
+    static const std::pair<AtspiStateType, const char*> kinds[] = {
+        {ATSPI_STATE_EDITABLE, "editable"},
+        {ATSPI_STATE_FOCUSABLE, "focusable"},
+        {ATSPI_STATE_MULTI_LINE, "multi-line"},
+        {ATSPI_STATE_READ_ONLY, "read-only"}};
+    AtspiStateSet* set = atspi_accessible_get_state_set(object);
+    QStringList held;
+    for (const auto& [state, name] : kinds)
+        if (atspi_state_set_contains(set, state))
+            held << QString::fromLatin1(name);
+    g_object_unref(set);
+    return held.join(u' ');
+}
+
+// The selections, as "[start,end)" one after the other.
+QString selectionsOf(AtspiText* text) {
+    QString all;
+    const gint count = atspi_text_get_n_selections(text, nullptr);
+    for (gint i = 0; i < count; ++i) {
+        AtspiRange* range = atspi_text_get_selection(text, i, nullptr);
+        if (range)
+            all += QStringLiteral("[%1,%2)").arg(range->start_offset).arg(range->end_offset);
+        g_free(range);
+    }
+    return all;
+}
+
+TextBox readBox(AtspiAccessible* object) {
+    TextBox box;
+    box.role = taken(atspi_accessible_get_role_name(object, nullptr));
+    box.states = statesOf(object);
+    if (AtspiText* text = atspi_accessible_get_text_iface(object)) {
+        box.text = textOf(object);
+        box.caret = atspi_text_get_caret_offset(text, nullptr);
+        box.selection = selectionsOf(text);
+        g_object_unref(text);
+    }
+    return box;
+}
+
+QString describe(const TextBox& box) {
+    return QStringLiteral("%1 [%2] text=[%3] (%4 characters) caret=%5 selection=%6")
+        .arg(box.role, box.states, box.text.left(80))
+        .arg(box.text.size())
+        .arg(box.caret)
+        .arg(box.selection);
+}
+
+// Copies what the box holds with its own keys into this process's clipboard and returns it: what
+// the user sees there, read other than through the accessibility bus. "(not copied)" if the copy
+// did not come.
+QString copiedFromBox(Program& perfect) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("(not copied)"));
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.key(QStringLiteral("ctrl+c"));
+    perfect.waitFor([&] { return !clipboard->ownsClipboard(); });
+    return clipboard->text();
+}
+
+// An edit through the editable-text interface.
+enum class Edit { Insert, Delete, SetContents };
+
 // The name read back over the bus as the last name-change notice came.
 QString heard;
 
@@ -113,7 +202,43 @@ void nameChanged(AtspiEvent* event, void*) {
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
+QRect rectOf(AtspiRect* rect) {
+    const QRect result = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
+    g_free(rect);
+    return result;
+}
+
+QString shown(const QRect& rect) {
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// The text changes and caret moves heard over the bus since the last clear, as
+// "insert 0 [8]", "delete 1 [12]", "caret 3".
+QStringList heardEdits;
+
+void editHeard(AtspiEvent* event, void*) {
+    const QByteArray type(event->type);
+    const QByteArray changed("object:text-changed:");
+    if (type.startsWith(changed)) {
+        const GValue* data = &event->any_data;
+        const char* text = G_VALUE_HOLDS_STRING(data) ? g_value_get_string(data) : "";
+        heardEdits << QStringLiteral("%1 %2 [%3]")
+                          .arg(QString::fromLatin1(type.mid(changed.size())))
+                          .arg(event->detail1)
+                          .arg(QString::fromUtf8(text));
+    } else if (type == "object:text-caret-moved") {
+        heardEdits << QStringLiteral("caret %1").arg(event->detail1);
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -124,11 +249,24 @@ private slots:
     void errorBoxReadsTheMessage_data();
     void errorBoxReadsTheMessage();
     void progressNoticesEndWithTheLast();
+    void limitBoxReadsAsText_data();
+    void limitBoxReadsAsText();
+    void limitBoxTakesEdits_data();
+    void limitBoxTakesEdits();
+    void limitBoxEditsAreHeard_data();
+    void limitBoxEditsAreHeard();
+    void limitBoxTellsWhereCharactersAre();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
     QList<QList<Read>> windowsWhen(Program& perfect,
                                    const std::function<bool(const QList<QList<Read>>&)>& ready);
+    // The object at the limit box's place over the bus, once there is one; null if none came
+    // within 10 seconds. The caller unrefs it.
+    AtspiAccessible* limitBox(Program& perfect);
+    // The box's reading once `ready` holds of it, within 10 seconds.
+    TextBox boxWhen(Program& perfect, AtspiAccessible* box,
+                    const std::function<bool(const TextBox&)>& ready);
 };
 
 void AccessibilityTest::initTestCase() {
@@ -247,6 +385,253 @@ void AccessibilityTest::progressNoticesEndWithTheLast() {
     };
     QVERIFY2(endsWithNotice(QStringLiteral("5")), qPrintable(heard));
     QVERIFY2(endsWithNotice(QStringLiteral("100000")), qPrintable(heard));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+AtspiAccessible* AccessibilityTest::limitBox(Program& perfect) {
+    const QPoint at = reportedGeometry(perfect.window()).topLeft() + edit1;
+    AtspiAccessible* box = nullptr;
+    perfect.waitFor([&] {
+        AtspiAccessible* app = application(perfect.process().processId());
+        if (!app)
+            return false;
+        box = objectAt(app, at);
+        g_object_unref(app);
+        return box != nullptr;
+    });
+    return box;
+}
+
+TextBox AccessibilityTest::boxWhen(Program& perfect, AtspiAccessible* box,
+                                   const std::function<bool(const TextBox&)>& ready) {
+    TextBox read;
+    perfect.waitFor([&] { return ready(read = readBox(box)); });
+    return read;
+}
+
+void AccessibilityTest::limitBoxReadsAsText_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keys"); // after the typing
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("selection");
+    const QString longText(100000, u'7'); // far more than the box lays out at a time
+    // clang-format off
+    QTest::newRow("typed")                  << "" << "8128" << QStringList{}
+                                            << "8128" << 4 << "";
+    QTest::newRow("caret moved back")       << "" << "8128" << QStringList{"Left", "Left", "Left"}
+                                            << "8128" << 1 << "";
+    QTest::newRow("selected to the start")  << "" << "8128" << QStringList{"Left", "shift+Home"}
+                                            << "8128" << 0 << "[0,3)";
+    QTest::newRow("selected in the middle") << "" << "8128"
+                                            << QStringList{"Home", "Right", "shift+Right", "shift+Right"}
+                                            << "8128" << 3 << "[1,3)";
+    QTest::newRow("all selected")           << "" << "8128" << QStringList{"ctrl+a"}
+                                            << "8128" << 4 << "[0,4)";
+    QTest::newRow("a long text pasted, then typed")
+                                            << longText << "1" << QStringList{}
+                                            << longText + "1" << int(longText.size()) + 1 << "";
+    // clang-format on
+}
+
+// A screen reader meets the limit box as an editable line of text, and reads through the text
+// interface exactly what was typed into it, all of it, with the caret and the selection where the
+// keys left them.
+void AccessibilityTest::limitBoxReadsAsText() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, selection);
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    if (!pasted.isEmpty()) {
+        // Copied back, so that the paste is known to be over before this process reads the bus.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(pasted);
+        QProcess paste;
+        paste.start(QStringLiteral("xdotool"), {"key", "ctrl+v", "ctrl+a", "ctrl+c"});
+        QTRY_VERIFY_WITH_TIMEOUT(!clipboard->ownsClipboard(), 30000);
+        paste.waitForFinished();
+        perfect.key(QStringLiteral("End"));
+    }
+    perfect.type(typed);
+    for (const QString& key : keys)
+        perfect.key(key);
+
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox read = boxWhen(perfect, box, [&](const TextBox& now) {
+        return now.text == text && now.caret == caret && now.selection == selection;
+    });
+    QVERIFY2(read.role == "text", qPrintable(describe(read)));
+    QVERIFY2(read.states == "editable focusable", qPrintable(describe(read)));
+    QVERIFY2(read.text == text, qPrintable(describe(read)));
+    QCOMPARE(read.caret, caret);
+    QCOMPARE(read.selection, selection);
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void AccessibilityTest::limitBoxTakesEdits_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    // clang-format off
+    QTest::newRow("inserted in the middle") << "8128" << Edit::Insert << 2 << 2 << "00" << "810028";
+    QTest::newRow("inserted at the end")    << "28" << Edit::Insert << 2 << 2 << "128" << "28128";
+    QTest::newRow("inserted past the end")  << "28" << Edit::Insert << 9 << 9 << "6" << "286";
+    QTest::newRow("deleted")                << "4960" << Edit::Delete << 1 << 3 << "" << "40";
+    // -1 as the end is the text's end, as in GTK's editable text.
+    QTest::newRow("deleted to the end")     << "8128" << Edit::Delete << 1 << -1 << "" << "8";
+    QTest::newRow("contents set")           << "6" << Edit::SetContents << 0 << 0 << "33550336"
+                                            << "33550336";
+    // clang-format on
+}
+
+// An edit made through the editable-text interface (as by an on-screen keyboard or a braille
+// display) shows in the box, and is the user's change: the box's undo key takes it back.
+void AccessibilityTest::limitBoxTakesEdits() {
+    QFETCH(QString, before);
+    QFETCH(Edit, edit);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.key(QStringLiteral("ctrl+a"));
+    perfect.type(before);
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox typedIn =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == before; });
+    QVERIFY2(typedIn.text == before, qPrintable(describe(typedIn)));
+
+    AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(box);
+    QVERIFY2(editable, qPrintable(describe(readBox(box))));
+    const auto unrefEditable = qScopeGuard([editable] { g_object_unref(editable); });
+    const QByteArray utf8 = inserted.toUtf8();
+    GError* error = nullptr;
+    switch (edit) {
+    case Edit::Insert:
+        atspi_editable_text_insert_text(editable, from, utf8.constData(), int(inserted.size()),
+                                        &error);
+        break;
+    case Edit::Delete:
+        atspi_editable_text_delete_text(editable, from, to, &error);
+        break;
+    case Edit::SetContents:
+        atspi_editable_text_set_text_contents(editable, utf8.constData(), &error);
+        break;
+    }
+    const QString failure = error ? QString::fromUtf8(error->message) : QString();
+    g_clear_error(&error);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QCOMPARE(copiedFromBox(perfect), after);
+    perfect.key(QStringLiteral("ctrl+z"));
+    const TextBox undone =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == before; });
+    QVERIFY2(undone.text == before, qPrintable(describe(undone)));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void AccessibilityTest::limitBoxEditsAreHeard_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keys"); // after the typing
+    QTest::addColumn<QStringList>("heard");
+    const QStringList typed81{"insert 0 [8]", "caret 1", "insert 1 [1]", "caret 2"};
+    // clang-format off
+    QTest::newRow("typed")                << "81" << QStringList{} << typed81;
+    QTest::newRow("backspace")            << "81" << QStringList{"BackSpace"}
+                                          << typed81 + QStringList{"delete 1 [1]", "caret 1"};
+    QTest::newRow("selection typed over") << "81" << QStringList{"shift+Home", "6"}
+                                          << typed81 + QStringList{"caret 0", "delete 0 [81]",
+                                                                   "insert 0 [6]", "caret 1"};
+    // clang-format on
+}
+
+// A screen reader hears what the keys change in the box, and where the caret goes.
+void AccessibilityTest::limitBoxEditsAreHeard() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, heard);
+    AtspiEventListener* listener = atspi_event_listener_new(editHeard, nullptr, nullptr);
+    const auto unlisten = qScopeGuard([listener] {
+        atspi_event_listener_deregister(listener, "object:text-changed", nullptr);
+        atspi_event_listener_deregister(listener, "object:text-caret-moved", nullptr);
+        g_object_unref(listener);
+    });
+    QVERIFY(atspi_event_listener_register(listener, "object:text-changed", nullptr));
+    QVERIFY(atspi_event_listener_register(listener, "object:text-caret-moved", nullptr));
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    heardEdits.clear();
+    perfect.type(typed);
+    for (const QString& key : keys)
+        perfect.key(key);
+    perfect.waitFor([&] { return heardEdits == heard; });
+    QVERIFY2(heardEdits == heard,
+             qPrintable("heard " + heardEdits.join(", ") + "\n expected " + heard.join(", ")));
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+// A screen magnifier or a reader's review cursor finds each character of the box on the screen,
+// inside the box, left to right, and the box names the character at a point of it.
+void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
+    const QString typed = QStringLiteral("8128");
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.click(edit1);
+    perfect.type(typed);
+    AtspiAccessible* box = limitBox(perfect);
+    QVERIFY2(box, "nothing at the limit box's place");
+    const auto unref = qScopeGuard([box] { g_object_unref(box); });
+    const TextBox read =
+        boxWhen(perfect, box, [&](const TextBox& now) { return now.text == typed; });
+    QVERIFY2(read.text == typed, qPrintable(describe(read)));
+    AtspiComponent* component = atspi_accessible_get_component_iface(box);
+    AtspiText* text = atspi_accessible_get_text_iface(box);
+    const auto unrefInterfaces = qScopeGuard([component, text] {
+        if (component)
+            g_object_unref(component);
+        if (text)
+            g_object_unref(text);
+    });
+    QVERIFY(component && text);
+    const QRect inside =
+        rectOf(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+    int left = inside.left();
+    for (int offset = 0; offset < typed.size(); ++offset) {
+        const QRect character = rectOf(
+            atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr));
+        const QString where = QStringLiteral("character %1 at %2, the box at %3")
+                                  .arg(offset)
+                                  .arg(shown(character), shown(inside));
+        QVERIFY2(!character.isEmpty() && inside.contains(character), qPrintable(where));
+        QVERIFY2(character.left() >= left, qPrintable(where));
+        left = character.right();
+        // A point in its left quarter is nearer the place before it than after it.
+        const QPoint point(character.left() + character.width() / 4, character.center().y());
+        QCOMPARE(atspi_text_get_offset_at_point(text, point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN,
+                                                nullptr),
+                 offset);
+    }
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }
