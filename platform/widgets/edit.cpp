@@ -116,12 +116,7 @@ void TEdit::moveCursor(qsizetype position, bool mark) {
     update();
     updateMicroFocus();
     if (selectionMoved) {
-        emit selectionChanged();
-        if (QAccessible::isActive()) {
-            QAccessibleTextSelectionEvent event(this, int(selectionStart()), int(selectionEnd()));
-            event.setCursorPosition(int(cursor_));
-            QAccessible::updateAccessibility(&event);
-        }
+        selectionMovedNotice();
     }
     if (from != cursor_) {
         emit cursorPositionChanged(from, cursor_);
@@ -130,6 +125,18 @@ void TEdit::moveCursor(qsizetype position, bool mark) {
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+// As Qt's line edit tells it: no selection is -1 to -1, the caret given beside.
+void TEdit::selectionMovedNotice() {
+    emit selectionChanged();
+    if (!QAccessible::isActive())
+        return;
+    const bool selected = hasSelectedText();
+    QAccessibleTextSelectionEvent event(this, selected ? int(selectionStart()) : -1,
+                                        selected ? int(selectionEnd()) : -1);
+    event.setCursorPosition(int(cursor_));
+    QAccessible::updateAccessibility(&event);
 }
 
 void TEdit::replace(qsizetype start, qsizetype length, const QString& inserted) {
@@ -177,7 +184,7 @@ QString TEdit::changeText(qsizetype start, qsizetype length, const QString& inse
         QAccessible::updateAccessibility(&moved);
     }
     if (hadSelection)
-        emit selectionChanged();
+        selectionMovedNotice();
     if (from != cursor_)
         emit cursorPositionChanged(from, cursor_);
     emit textChanged(text_);

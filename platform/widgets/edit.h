@@ -96,6 +96,7 @@ private:
     QString changeText(qsizetype start, qsizetype length, const QString& inserted);
     void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
     void moveCursor(qsizetype position, bool mark);
+    void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;
     QRect lineRect() const; // where the line's text goes, in this widget's coordinates
     void layOut() const;    // the view follows the text and the caret

@@ -216,8 +216,8 @@ QString shown(const QRect& rect) {
         .arg(rect.height());
 }
 
-// The text changes and caret moves heard over the bus since the last clear, as
-// "insert 0 [8]", "delete 1 [12]", "caret 3".
+// The text changes, caret moves and selection changes heard over the bus since the last clear,
+// as "insert 0 [8]", "delete 1 [12]", "caret 3", "selection".
 QStringList heardEdits;
 
 void editHeard(AtspiEvent* event, void*) {
@@ -232,6 +232,8 @@ void editHeard(AtspiEvent* event, void*) {
                           .arg(QString::fromUtf8(text));
     } else if (type == "object:text-caret-moved") {
         heardEdits << QStringLiteral("caret %1").arg(event->detail1);
+    } else if (type == "object:text-selection-changed") {
+        heardEdits << QStringLiteral("selection");
     }
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
@@ -559,12 +561,14 @@ void AccessibilityTest::limitBoxEditsAreHeard_data() {
     QTest::newRow("backspace")            << "81" << QStringList{"BackSpace"}
                                           << typed81 + QStringList{"delete 1 [1]", "caret 1"};
     QTest::newRow("selection typed over") << "81" << QStringList{"shift+Home", "6"}
-                                          << typed81 + QStringList{"caret 0", "delete 0 [81]",
-                                                                   "insert 0 [6]", "caret 1"};
+                                          << typed81 + QStringList{"selection", "caret 0",
+                                                                   "delete 0 [81]", "insert 0 [6]",
+                                                                   "caret 1", "selection"};
     // clang-format on
 }
 
-// A screen reader hears what the keys change in the box, and where the caret goes.
+// A screen reader hears what the keys change in the box, where the caret goes, and when the
+// selection comes and goes (an edit that replaces it ends it too).
 void AccessibilityTest::limitBoxEditsAreHeard() {
     QFETCH(QString, typed);
     QFETCH(QStringList, keys);
@@ -573,10 +577,12 @@ void AccessibilityTest::limitBoxEditsAreHeard() {
     const auto unlisten = qScopeGuard([listener] {
         atspi_event_listener_deregister(listener, "object:text-changed", nullptr);
         atspi_event_listener_deregister(listener, "object:text-caret-moved", nullptr);
+        atspi_event_listener_deregister(listener, "object:text-selection-changed", nullptr);
         g_object_unref(listener);
     });
     QVERIFY(atspi_event_listener_register(listener, "object:text-changed", nullptr));
     QVERIFY(atspi_event_listener_register(listener, "object:text-caret-moved", nullptr));
+    QVERIFY(atspi_event_listener_register(listener, "object:text-selection-changed", nullptr));
     Program perfect = readableProgram();
     QVERIFY(perfect.found());
     perfect.click(edit1);
