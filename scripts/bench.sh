@@ -9,10 +9,10 @@
 #     against an empty QWidget (first_paint, bare_window).
 #   - the error box for a mebibyte of limit text: the time to show it against a short text, and
 #     the heap after 100 such boxes against after 10 (bench_error_box).
-#   - the heap after 30 pastes of a mebibyte into the limit box against after 1, and into the
-#     results list against after 2 (bench_paste).
-#   - the processor time the idle program takes in 5 s with a mebibyte in the focused limit box
-#     (bench_long_limit; 16 MiB takes minutes, so it is left to a run of its own).
+#   - the heap after 30 pastes of a mebibyte into the limit box and into the results list against
+#     after 2, the first that replaces one (bench_paste).
+#   - the processor time the idle program takes in 5 s with 16 MiB in the focused limit box
+#     against with it empty, and how soon a key is answered there (bench_long_limit).
 #   scripts/bench.sh            (about five minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -201,10 +201,10 @@ measure_paste() {
     "$bench/bench_paste" | sed 's/^/paste./' >>"$results"
 }
 
-# Processor ticks in 5 s of idling with a mebibyte in the focused limit box.
+# Idling in 5 s, and keys answered, with the focused limit box empty, holding 1 and 16 MiB.
 measure_long_limit() {
     echo "bench_long_limit ..." >&2
-    "$bench/bench_long_limit" 1 | sed 's/^/long./' >>"$results"
+    "$bench/bench_long_limit" 0 1 16 | sed 's/^/long./' >>"$results"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -303,16 +303,24 @@ print_table() {
     row "heap after 100 such boxes vs after 10" "$(($(figure box.heap_100_kib) / 1024)) MiB" \
         "$(($(figure box.heap_10_kib) / 1024)) MiB" \
         "$(ratio "$(figure box.heap_100_kib)" "$(figure box.heap_10_kib)")" "1.00"
-    row "heap after 30 pastes of 1 MiB vs after 1" "$(($(figure paste.edit_heap_30_kib) / 1024)) MiB" \
-        "$(($(figure paste.edit_heap_1_kib) / 1024)) MiB" \
-        "$(ratio "$(figure paste.edit_heap_30_kib)" "$(figure paste.edit_heap_1_kib)")" "1.00"
-    # Memo2's second paste, the first over a mebibyte, grows Qt's own structures once.
-    row "  same into the results list, vs after 2" \
+    # The second paste is the first to replace a mebibyte, which the one level of undo keeps.
+    row "heap after 30 pastes of 1 MiB vs after 2" "$(($(figure paste.edit_heap_30_kib) / 1024)) MiB" \
+        "$(($(figure paste.edit_heap_2_kib) / 1024)) MiB" \
+        "$(ratio "$(figure paste.edit_heap_30_kib)" "$(figure paste.edit_heap_2_kib)")" "1.00"
+    row "  same into the results list" \
         "$(($(figure paste.memo_heap_30_kib) / 1024)) MiB" \
         "$(($(figure paste.memo_heap_2_kib) / 1024)) MiB" \
         "$(ratio "$(figure paste.memo_heap_30_kib)" "$(figure paste.memo_heap_2_kib)")" "1.00"
-    row "ticks idle in 5 s, 1 MiB in the focused limit box" "$(figure long.idle_ticks_1mib)" "" "" \
-        "0"
+    row "idle 5 s, 16 MiB in the focused limit box vs empty" \
+        "$(duration "$(figure long.idle_us_16mib)"e3)" "$(duration "$(figure long.idle_us_0mib)"e3)" \
+        "$(ratio "$(figure long.idle_us_16mib)" "$(figure long.idle_us_0mib)")" ""
+    row "  same in clock ticks (the caret blinking)" "$(figure long.idle_ticks_16mib)" \
+        "$(figure long.idle_ticks_0mib)" "" "0"
+    local action
+    for action in type select_all delete undo; do
+        row "key answered, 16 MiB in the limit box: ${action//_/ }" \
+            "$(duration "$(figure "long.${action}_ms_16mib")"e6)" "" "" "<= 100 ms"
+    done
 }
 
 if [ "${1-}" = --accessibility ]; then
