@@ -88,26 +88,25 @@ QString TEdit::selectedText() const {
 }
 
 void TEdit::setSelection(qsizetype start, qsizetype length) {
-    start = std::clamp<qsizetype>(start, 0, text_.size());
-    const qsizetype end = std::clamp<qsizetype>(start + length, 0, text_.size());
-    // From `start` to `end`: a negative length leaves the caret at the selection's start.
-    moveCursor(start, false);
-    moveCursor(end, true);
+    select(start, start + length);
 }
 
 void TEdit::selectAll() {
-    moveCursor(0, false);
-    moveCursor(text_.size(), true);
+    select(0, text_.size());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark) {
-    position = std::clamp<qsizetype>(position, 0, text_.size());
+    select(mark ? anchor_ : position, position);
+}
+
+// The selection from `anchor` to the caret at `cursor` (nothing selected where they meet), told
+// once however much of it moved.
+void TEdit::select(qsizetype anchor, qsizetype cursor) {
     const qsizetype from = cursor_;
-    const bool hadSelection = hasSelectedText();
     const qsizetype wasAnchor = anchor_;
-    cursor_ = position;
-    if (!mark)
-        anchor_ = position;
+    const bool hadSelection = hasSelectedText();
+    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
+    cursor_ = std::clamp<qsizetype>(cursor, 0, text_.size());
     const bool selectionMoved =
         (hadSelection || hasSelectedText()) && (wasAnchor != anchor_ || from != cursor_);
     if (from == cursor_ && !selectionMoved)
@@ -115,9 +114,8 @@ void TEdit::moveCursor(qsizetype position, bool mark) {
     restartBlink();
     update();
     updateMicroFocus();
-    if (selectionMoved) {
+    if (selectionMoved)
         selectionMovedNotice();
-    }
     if (from != cursor_) {
         emit cursorPositionChanged(from, cursor_);
         if (QAccessible::isActive()) {
@@ -624,7 +622,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
             copy(QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
         // X11's middle-click paste, of the first line as any paste here.
-        deselect();
         moveCursor(positionAt(event->position().toPoint()), false);
         paste(QClipboard::Selection);
     }

@@ -96,6 +96,7 @@ private:
     QString changeText(qsizetype start, qsizetype length, const QString& inserted);
     void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
     void moveCursor(qsizetype position, bool mark);
+    void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;
     QRect lineRect() const; // where the line's text goes, in this widget's coordinates

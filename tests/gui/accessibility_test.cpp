@@ -560,6 +560,8 @@ void AccessibilityTest::limitBoxEditsAreHeard_data() {
     QTest::newRow("typed")                << "81" << QStringList{} << typed81;
     QTest::newRow("backspace")            << "81" << QStringList{"BackSpace"}
                                           << typed81 + QStringList{"delete 1 [1]", "caret 1"};
+    QTest::newRow("all selected, told once") << "81" << QStringList{"ctrl+a"}
+                                          << typed81 + QStringList{"selection"};
     QTest::newRow("selection typed over") << "81" << QStringList{"shift+Home", "6"}
                                           << typed81 + QStringList{"selection", "caret 0",
                                                                    "delete 0 [81]", "insert 0 [6]",
