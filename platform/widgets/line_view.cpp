@@ -163,30 +163,28 @@ bool LineView::shows(qsizetype size, int width) const {
 // The paragraph's direction, as Qt's line edit takes it: that of the first character with a
 // strong direction, left to right where there is none. Characters inside isolates do not count.
 // The search starts where the last one found only weak characters, so that typing into a long
-// text of digits does not read it all again, and goes through ASCII without looking it up.
+// text of digits does not read it all again, and runs through ASCII without looking it up.
 void LineView::findDirection(const QString& text) {
     directionKnown_ = true;
     firstStrong_ = -1;
     direction_ = Qt::LeftToRight;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    const auto weakAscii = [](char16_t unit) {
+        return unit < 0x80 && unsigned((unit | 0x20) - u'a') >= 26u;
+    };
     int isolates = 0;
     bool clean = true; // no isolate met: what was read is weak whatever follows
-    qsizetype i = std::min(weakUpTo_, text.size());
-    const auto found = [&](Qt::LayoutDirection direction) {
-        firstStrong_ = i;
-        direction_ = direction;
-    };
-    for (; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80) {
-            if (unsigned((unit | 0x20) - u'a') < 26u && isolates == 0)
-                return found(Qt::LeftToRight);
-            if (clean)
-                weakUpTo_ = i + 1;
-            continue;
-        }
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    for (qsizetype i = std::min(weakUpTo_, size); i < size; ++i) {
+        while (i < size && weakAscii(units[i]))
+            ++i;
+        if (clean)
+            weakUpTo_ = i;
+        if (i == size)
+            break;
+        char32_t c = units[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
         switch (QChar::direction(c)) {
         case QChar::DirLRI:
         case QChar::DirRLI:
@@ -198,13 +196,14 @@ void LineView::findDirection(const QString& text) {
             isolates = std::max(0, isolates - 1);
             break;
         case QChar::DirL:
-            if (isolates == 0)
-                return found(Qt::LeftToRight);
-            break;
         case QChar::DirR:
         case QChar::DirAL:
-            if (isolates == 0)
-                return found(Qt::RightToLeft);
+            if (isolates == 0) {
+                firstStrong_ = i;
+                direction_ = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight
+                                                                : Qt::RightToLeft;
+                return;
+            }
             break;
         default:
             break;
