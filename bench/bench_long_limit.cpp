@@ -6,7 +6,8 @@
 //   idle_us_<N>mib         the same in microseconds, as the scheduler counts it
 //   <action>_ms_<N>mib     from the key (sent as the window system sends it) to the box repainted
 //                          and the queue empty: type (a digit at the end), select_all (Ctrl+A),
-//                          delete (Delete on the whole selection), undo (Ctrl+Z)
+//                          delete (Delete on the whole selection), undo (Ctrl+Z), type_start
+//                          and delete_start (a digit typed, and one deleted, at the start)
 //   scripts/with-xvfb.sh build-bench/bench/bench_long_limit [MiB ...]
 #include "Unit1.h"
 #include "platform/widgets/application.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -60,22 +62,49 @@ double answerMs(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& tex
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// What a step must have left in the box; the benchmark stops where it did not, since its figure
+// would be of something else.
+void expect(bool held, const char* what) {
+    if (held)
+        return;
+    std::fprintf(stderr, "bench_long_limit: %s\n", what);
+    std::exit(1);
+}
+
 void measure(int mebibytes) {
-    Form1->Edit1->setText(QString(mebibytes << 20, u'7'));
-    Form1->Edit1->setFocus();
-    Form1->Edit1->end(false);
-    idle(500); // settled: painted once, the caret blinking
+    TEdit* box = Form1->Edit1;
+    const qsizetype size = qsizetype(mebibytes) << 20;
+    box->setText(QString(size, u'7'));
+    box->setFocus();
+    idle(500); // the focus in (which selects all), painted, the caret blinking
+    box->end(false);
+    idle(500);
+    expect(box->hasFocus() && !box->hasSelectedText() && box->cursorPosition() == size,
+           "the caret at the end of the text, nothing selected");
     const long before = processorTicks();
     const long long beforeNs = processorNs();
     idle(5000);
     std::printf("idle_ticks_%dmib %ld\n", mebibytes, processorTicks() - before);
     std::printf("idle_us_%dmib %lld\n", mebibytes, (processorNs() - beforeNs) / 1000);
     std::printf("type_ms_%dmib %.1f\n", mebibytes, answerMs(Qt::Key_5, {}, QStringLiteral("5")));
+    expect(box->text().size() == size + 1 && box->text().endsWith(u'5'), "a digit typed at the end");
     std::printf("select_all_ms_%dmib %.1f\n", mebibytes,
                 answerMs(Qt::Key_A, Qt::ControlModifier, QString(QChar(1))));
+    expect(box->selectionLength() == size + 1, "all selected");
     std::printf("delete_ms_%dmib %.1f\n", mebibytes, answerMs(Qt::Key_Delete, {}, {}));
+    expect(box->text().isEmpty(), "all deleted");
     std::printf("undo_ms_%dmib %.1f\n", mebibytes,
                 answerMs(Qt::Key_Z, Qt::ControlModifier, QString(QChar(26))));
+    expect(box->text().size() == size + 1, "all back");
+    // At the start, where every character after the caret moves.
+    // (The text is not kept here: a copy would make the box copy its own at the next key.)
+    box->home(false);
+    std::printf("type_start_ms_%dmib %.1f\n", mebibytes,
+                answerMs(Qt::Key_4, {}, QStringLiteral("4")));
+    expect(box->text().size() == size + 2 && box->text().startsWith(u'4'), "a digit typed first");
+    box->home(false);
+    std::printf("delete_start_ms_%dmib %.1f\n", mebibytes, answerMs(Qt::Key_Delete, {}, {}));
+    expect(box->text().size() == size + 1 && !box->text().startsWith(u'4'), "the first deleted");
     std::fflush(stdout);
 }
 

@@ -316,9 +316,17 @@ print_table() {
         "$(ratio "$(figure long.idle_us_16mib)" "$(figure long.idle_us_0mib)")" ""
     row "  same in clock ticks (the caret blinking)" "$(figure long.idle_ticks_16mib)" \
         "$(figure long.idle_ticks_0mib)" "" "0"
-    local action
-    for action in type select_all delete undo; do
-        row "key answered, 16 MiB in the limit box: ${action//_/ }" \
+    local action label
+    for action in type select_all delete undo type_start delete_start; do
+        case $action in
+        type) label="a digit typed at the end" ;;
+        select_all) label="Ctrl+A" ;;
+        delete) label="Delete, all selected" ;;
+        undo) label="Ctrl+Z, all back" ;;
+        type_start) label="a digit typed at the start" ;;
+        delete_start) label="Delete at the start" ;;
+        esac
+        row "key in a 16 MiB limit box: $label" \
             "$(duration "$(figure "long.${action}_ms_16mib")"e6)" "" "" "<= 100 ms"
     done
 }
