@@ -63,8 +63,8 @@ void turnWheel(QWidget* widget, QPoint pos, int notches) {
     QApplication::instance()->notify(widget, &event);
 }
 
-// The entries of a control's context menu (without their shortcuts) and whether Undo is enabled;
-// the menu is left open.
+// The entries of a control's context menu as they read (their mnemonics' ampersands included,
+// their shortcuts left out) and whether Undo is enabled; the menu is left open.
 QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             control->mapToGlobal(QPoint(5, 5)));
@@ -76,8 +76,8 @@ QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
     for (QAction* action : menu->actions()) {
         const QString entry =
             action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0);
-        entries << QString(entry).remove(u'&');
-        if (entries.back() == QStringLiteral("Undo"))
+        entries << entry;
+        if (entry == QStringLiteral("&Undo"))
             undoEnabled = action->isEnabled();
     }
     return entries;
@@ -685,7 +685,7 @@ void WindowTest::pasteKeepsTheFirstLine() {
         QMenu* menu = nullptr;
         const QStringList entries = contextMenu(Form1->Edit1, undoEnabled, menu);
         QVERIFY(menu);
-        menu->actions().value(entries.indexOf(QStringLiteral("Paste")))->trigger();
+        menu->actions().value(entries.indexOf(QStringLiteral("&Paste")))->trigger();
         menu->close();
     }
     QTEST(Form1->Edit1->text(), "text");
@@ -816,7 +816,7 @@ void WindowTest::contextMenus() {
             QVERIFY2(enabled == expected,
                      qPrintable(control->objectName() + u' ' + seen.back().join(u'|')));
             if (seen.size() % 3 == 2) { // choose Undo
-                QAction* undo = menu->actions().value(seen.back().indexOf(QStringLiteral("Undo")));
+                QAction* undo = menu->actions().value(seen.back().indexOf(QStringLiteral("&Undo")));
                 QVERIFY(undo);
                 undo->trigger();
                 QCOMPARE(text(), QString());
@@ -824,7 +824,7 @@ void WindowTest::contextMenus() {
             menu->close();
         }
     }
-    QVERIFY2(!seen[0].contains(QStringLiteral("Redo")), qPrintable(seen[0].join(u'|')));
+    QVERIFY2(!seen[0].contains(QStringLiteral("&Redo")), qPrintable(seen[0].join(u'|')));
     for (const QStringList& entries : seen)
         QCOMPARE(entries, seen[0]);
 }
