@@ -13,7 +13,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
@@ -522,28 +521,12 @@ QSize TEdit::minimumSizeHint() const {
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
-void TEdit::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    update();
-}
-
 void TEdit::changeEvent(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FontChange:
+    if (event->type() == QEvent::FontChange)
         view_.setFont(font());
-        updateGeometry();
-        update();
-        break;
-    case QEvent::ActivationChange:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::EnabledChange:
-        update();
-        break;
-    default:
-        break;
-    }
-    QWidget::changeEvent(event);
+    else if (event->type() == QEvent::ActivationChange)
+        update(); // the selection takes the window's active or inactive colours
+    QWidget::changeEvent(event); // repaints for font, style, palette and enabling
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
