@@ -28,10 +28,11 @@ bool is_input(const QEvent& event) {
 // Holds back, from construction to destruction, the input meant for the box's owner: for its
 // native window (where Qt delivers what the window system sends) and for its widgets and their
 // shortcuts (where the tests and Qt itself send events directly). The owner activated (a window
-// manager may give it the keyboard when it is clicked) hands the keyboard on to the box.
+// manager may give it the keyboard when it is clicked) hands the keyboard on to the box, and the
+// box hidden with the keyboard hands it back.
 class InputHold : public QObject {
 public:
-    InputHold(QWidget* owner, QWidget& box) : owner_(owner) {
+    InputHold(QWidget* owner, QWidget& box) : owner_(owner), box_(&box) {
         if (!owner)
             return;
         qApp->installEventFilter(this);
@@ -46,10 +47,19 @@ public:
             QCoreApplication::sendEvent(owner->windowHandle(), &leave);
         }
     }
-    ~InputHold() override { qApp->removeEventFilter(this); }
+    ~InputHold() override {
+        qApp->removeEventFilter(this);
+        // Without a window manager the keyboard would go to no window at all. (QWidget's
+        // activateWindow would do nothing: the owner counts as active while its box is.)
+        if (boxHadKeyboard_ && owner_ && owner_->isVisible() && owner_->windowHandle())
+            owner_->windowHandle()->requestActivate();
+    }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        // Qt forgets which window had the keyboard soon after the box is hidden.
+        if (receiver == box_ && event->type() == QEvent::Hide)
+            boxHadKeyboard_ = box_->windowHandle() == QGuiApplication::focusWindow();
         return is_input(*event) && owned(receiver);
     }
 
@@ -67,6 +77,8 @@ private:
     }
 
     QPointer<QWidget> owner_;
+    QPointer<QWidget> box_;
+    bool boxHadKeyboard_ = false;
 };
 
 } // namespace
@@ -78,5 +90,8 @@ void exec_window_modal(QDialog& box) {
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.show();
+    // The box takes the keyboard as it opens, as Qt has a box modal to it do: without a window
+    // manager (or with one that hands a new window nothing) nothing else would give it.
+    box.activateWindow();
     loop.exec(QEventLoop::DialogExec);
 }
