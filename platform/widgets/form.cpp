@@ -103,12 +103,21 @@ void TForm::loaded() {
     horizontal_->raise();
     vertical_->raise();
     // Before the first show this places the outer frame: the stored place, or as near it as the
-    // screen has room for (a larger scale factor, a smaller screen).
+    // screen has room for (a larger scale factor, a smaller screen), and no larger than the
+    // screen's available area, the client area scrolling what that leaves out.
     const QPoint stored(left_, top_);
     const QScreen* screen = QGuiApplication::screenAt(stored);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? kept_on_screen(QRect(stored, outerSize_), screen->availableGeometry()) : stored);
+    if (screen) {
+        const QRect fitted =
+            fitted_to_screen(QRect(stored, outerSize_), screen->availableGeometry());
+        outerSize_ = fitted.size();
+        resize(size().boundedTo(outerSize_));
+        move(fitted.topLeft());
+    } else {
+        move(stored);
+    }
     updateScrollBars();
 }
 

@@ -162,12 +162,12 @@ void ProgramTest::keptOnTheScreen_data() {
     // clang-format off
     QTest::newRow("fits: where the layout puts it")      << "1"   << QRect(192, 107, 696, 480);
     QTest::newRow("too far right: moved left to fit")    << "1.5" << QRect(1280 - 1044, 160, 1044, 720);
-    QTest::newRow("wider than the screen: left edge, up") << "2"   << QRect(0, 1024 - 960, 1392, 960);
+    QTest::newRow("wider than the screen: as wide, up")   << "2"   << QRect(0, 1024 - 960, 1280, 960);
     // clang-format on
 }
 
 // The stored position holds where the window fits; elsewhere the window is moved just enough to
-// be on the screen whole, and never so far that its title bar leaves it.
+// be on the screen whole, and one larger than the screen is made as large as the screen.
 void ProgramTest::keptOnTheScreen() {
     QFETCH(QString, scale);
     QFETCH(QRect, frame);
