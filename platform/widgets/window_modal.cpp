@@ -2,6 +2,7 @@
 
 #include "platform/native/x11_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -10,6 +11,22 @@
 #include <QWindow>
 
 namespace {
+
+// The windows under a box that is up, once for each box.
+QList<const QWidget*>& held_windows() {
+    static QList<const QWidget*> windows;
+    return windows;
+}
+
+// Assistive technology hears that the window is not enabled, or is again.
+void tell_enabled_changed(QWidget* window) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(window, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 bool is_input(const QEvent& event) {
     switch (event.type()) {
@@ -35,6 +52,10 @@ public:
     InputHold(QWidget* owner, QWidget& box) : owner_(owner), box_(&box) {
         if (!owner)
             return;
+        held_ = owner;
+        held_windows().append(held_);
+        tell_enabled_changed(owner);
+        focus_ = owner->focusWidget();
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, &box](QWindow* focus) {
             if (focus && owner_ && focus == owner_->windowHandle())
@@ -49,9 +70,16 @@ public:
     }
     ~InputHold() override {
         qApp->removeEventFilter(this);
+        held_windows().removeOne(held_);
+        if (!owner_)
+            return;
+        tell_enabled_changed(owner_);
+        // The control that had the focus has it again, whatever took it meanwhile.
+        if (focus_ && focus_->window() == owner_)
+            focus_->setFocus();
         // Without a window manager the keyboard would go to no window at all. (QWidget's
         // activateWindow would do nothing: the owner counts as active while its box is.)
-        if (boxHadKeyboard_ && owner_ && owner_->isVisible() && owner_->windowHandle())
+        if (boxHadKeyboard_ && owner_->isVisible() && owner_->windowHandle())
             owner_->windowHandle()->requestActivate();
     }
 
@@ -77,7 +105,9 @@ private:
     }
 
     QPointer<QWidget> owner_;
+    const QWidget* held_ = nullptr;
     QPointer<QWidget> box_;
+    QPointer<QWidget> focus_;
     bool boxHadKeyboard_ = false;
 };
 
@@ -94,4 +124,8 @@ void exec_window_modal(QDialog& box) {
     // manager (or with one that hands a new window nothing) nothing else would give it.
     box.activateWindow();
     loop.exec(QEventLoop::DialogExec);
+}
+
+bool input_held(const QWidget* window) {
+    return window && held_windows().contains(window);
 }

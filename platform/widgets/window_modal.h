@@ -10,6 +10,7 @@
 #pragma once
 
 class QDialog;
+class QWidget;
 
 // Shows `box`, gives it the keyboard, and handles events until it is answered. Meanwhile its
 // parent's window takes no keyboard, mouse, wheel, touch, tablet, input-method or drag-and-drop
@@ -18,3 +19,8 @@ class QDialog;
 //   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
 //   exec_window_modal(box);
 void exec_window_modal(QDialog& box);
+
+// Whether a box shown by exec_window_modal is up over `window`: the window then takes no input,
+// and its controls do nothing that assistive technology asks of them either (press, edit, move
+// the caret, take the focus), as in a disabled window. They are drawn as before.
+bool input_held(const QWidget* window);
