@@ -66,3 +66,8 @@ QPoint kept_on_screen(const QRect& frame, const QRect& available) {
     return {kept_within(frame.x(), frame.width(), available.x(), available.width()),
             kept_within(frame.y(), frame.height(), available.y(), available.height())};
 }
+
+QRect fitted_to_screen(const QRect& frame, const QRect& available) {
+    const QRect sized(frame.topLeft(), frame.size().boundedTo(available.size()));
+    return {kept_on_screen(sized, available), sized.size()};
+}

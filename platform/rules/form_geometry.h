@@ -40,3 +40,9 @@ QPoint scroll_into_view(const QRect& control, const QRect& viewport);
 // area, with its top-left corner (the title bar's start) at the area's.
 //   kept_on_screen({192, 107, 696, 480}, {0, 0, 853, 683}) == QPoint(157, 107)
 QPoint kept_on_screen(const QRect& frame, const QRect& available);
+
+// The outer frame `frame` fitted to the screen's `available` area: no larger than the area in
+// either direction, then placed as kept_on_screen places it. The form scrolls what the smaller
+// frame leaves out.
+//   fitted_to_screen({192, 107, 696, 480}, {0, 0, 640, 512}) == QRect(0, 32, 640, 480)
+QRect fitted_to_screen(const QRect& frame, const QRect& available);

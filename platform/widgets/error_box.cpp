@@ -8,16 +8,28 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 
 ErrorBox::ErrorBox(const QString& caption, const QString& message, QWidget* owner)
     : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner),
       message_(message) {
     setTextFormat(Qt::PlainText);
     setText(fitted_message(isolated_quote(message), font(), screen()->availableGeometry()));
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
     // The lines, the isolation marks and the "…" are for drawing only: a screen reader gets the
     // message as it is worded.
-    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setAccessibleName(message);
+    label->setAccessibleName(message);
+    // The message is an English sentence, read left to right whatever the user's text holds. Where
+    // the label lays its text out as a document (its text selectable), each line would take its
+    // direction from its first strong letter, looking into the isolated quote too.
+    if (auto* document = label->findChild<QTextDocument*>()) {
+        QTextOption option = document->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        document->setDefaultTextOption(option);
+    }
 }
 
 QString ErrorBox::copyText() const {

@@ -1,7 +1,9 @@
 #include "platform/widgets/form.h"
 
 #include "platform/rules/form_geometry.h"
+#include "platform/widgets/control_accessibles.h"
 #include "platform/widgets/control_host.h"
+#include "platform/widgets/window_modal.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -19,12 +21,29 @@ namespace {
 constexpr int scroll_step = 8;
 
 // A form is a window of its own to assistive technology, as a main window is, named by its
-// caption; Qt would present a plain QWidget as a pane ("filler" over AT-SPI).
+// caption; Qt would present a plain QWidget as a pane ("filler" over AT-SPI). While a box is up
+// over it, it is not enabled, as a disabled window is, and takes no focus.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (input_held(widget()))
+            state.disabled = true;
+        return state;
+    }
+    void doAction(const QString& action) override {
+        if (!input_held(widget()))
+            QAccessibleWidget::doAction(action);
+    }
+};
+
 QAccessibleInterface* form_accessible(const QString& className, QObject* object) {
     auto* form = qobject_cast<TForm*>(object);
     if (className != QLatin1String("TForm") || !form || !form->isWindow())
         return nullptr;
-    return new QAccessibleWidget(form, QAccessible::Window);
+    return new FormAccessible(form);
 }
 
 } // namespace
@@ -34,6 +53,7 @@ TForm::TForm(QWidget* owner)
       vertical_(new QScrollBar(Qt::Vertical, this)) {
     static const bool accessible = (QAccessible::installFactory(form_accessible), true);
     Q_UNUSED(accessible);
+    install_control_accessibles();
     for (QScrollBar* bar : {horizontal_, vertical_}) {
         bar->hide();
         bar->setSingleStep(scroll_step);
@@ -103,12 +123,21 @@ void TForm::loaded() {
     horizontal_->raise();
     vertical_->raise();
     // Before the first show this places the outer frame: the stored place, or as near it as the
-    // screen has room for (a larger scale factor, a smaller screen).
+    // screen has room for (a larger scale factor, a smaller screen), and no larger than the
+    // screen's available area, the client area scrolling what that leaves out.
     const QPoint stored(left_, top_);
     const QScreen* screen = QGuiApplication::screenAt(stored);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? kept_on_screen(QRect(stored, outerSize_), screen->availableGeometry()) : stored);
+    if (screen) {
+        const QRect fitted =
+            fitted_to_screen(QRect(stored, outerSize_), screen->availableGeometry());
+        outerSize_ = fitted.size();
+        resize(size().boundedTo(outerSize_));
+        move(fitted.topLeft());
+    } else {
+        move(stored);
+    }
     updateScrollBars();
 }
 

@@ -10,10 +10,17 @@
 #pragma once
 
 class QDialog;
+class QWidget;
 
-// Shows `box` and handles events until it is answered. Meanwhile its parent's window takes no
-// keyboard, mouse, wheel, touch, tablet, input-method or drag-and-drop input and no shortcut,
-// but is painted, and still gets every other event, close requests among them.
+// Shows `box`, gives it the keyboard, and handles events until it is answered. Meanwhile its
+// parent's window takes no keyboard, mouse, wheel, touch, tablet, input-method or drag-and-drop
+// input and no shortcut, but is painted, and still gets every other event, close requests among
+// them. A box answered while it had the keyboard hands it back to that window.
 //   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
 //   exec_window_modal(box);
 void exec_window_modal(QDialog& box);
+
+// Whether a box shown by exec_window_modal is up over `window`: the window then takes no input,
+// and its controls do nothing that assistive technology asks of them either (press, edit, move
+// the caret, take the focus), as in a disabled window. They are drawn as before.
+bool input_held(const QWidget* window);

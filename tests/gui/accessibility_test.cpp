@@ -238,6 +238,77 @@ void editHeard(AtspiEvent* event, void*) {
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
+// Whether the object's state set holds `state`.
+bool holds(AtspiAccessible* object, AtspiStateType state) {
+    AtspiStateSet* set = atspi_accessible_get_state_set(object);
+    const bool held = atspi_state_set_contains(set, state);
+    g_object_unref(set);
+    return held;
+}
+
+// The application's window named `name`, read afresh; null if none. The caller unrefs it.
+AtspiAccessible* windowNamed(qint64 pid, const QString& name) {
+    AtspiAccessible* app = application(pid);
+    if (!app)
+        return nullptr;
+    AtspiAccessible* found = nullptr;
+    const gint count = atspi_accessible_get_child_count(app, nullptr);
+    for (gint i = 0; i < count && !found; ++i) {
+        AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, nullptr);
+        if (window && readOne(window).name == name)
+            found = window;
+        else if (window)
+            g_object_unref(window);
+    }
+    g_object_unref(app);
+    return found;
+}
+
+// Whether the form is enabled and sensitive to assistive technology, as an enabled window is.
+bool formEnabled(Program& perfect) {
+    AtspiAccessible* form = windowNamed(perfect.process().processId(), QStringLiteral("Form1"));
+    if (!form)
+        return false;
+    const bool enabled = holds(form, ATSPI_STATE_ENABLED) && holds(form, ATSPI_STATE_SENSITIVE);
+    g_object_unref(form);
+    return enabled;
+}
+
+// The form's control of role `role` whose multi-line state is `multiLine` (the results list is
+// the editable one of the two multi-line texts); null if none. The caller unrefs it.
+AtspiAccessible* controlOf(Program& perfect, const QString& role, bool editable) {
+    AtspiAccessible* form = windowNamed(perfect.process().processId(), QStringLiteral("Form1"));
+    if (!form)
+        return nullptr;
+    AtspiAccessible* found = nullptr;
+    const gint count = atspi_accessible_get_child_count(form, nullptr);
+    for (gint i = 0; i < count && !found; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(form, i, nullptr);
+        if (child && readOne(child).role == role && holds(child, ATSPI_STATE_MULTI_LINE) &&
+            holds(child, ATSPI_STATE_EDITABLE) == editable)
+            found = child;
+        else if (child)
+            g_object_unref(child);
+    }
+    g_object_unref(form);
+    return found;
+}
+
+// Runs the action named `name` (as AT-SPI names it, any case) of `object`; false if it has none.
+bool doAction(AtspiAccessible* object, const QString& name) {
+    AtspiAction* action = atspi_accessible_get_action_iface(object);
+    if (!action)
+        return false;
+    bool done = false;
+    const gint count = atspi_action_get_n_actions(action, nullptr);
+    for (gint i = 0; i < count && !done; ++i)
+        if (taken(atspi_action_get_action_name(action, i, nullptr))
+                .compare(name, Qt::CaseInsensitive) == 0)
+            done = atspi_action_do_action(action, i, nullptr);
+    g_object_unref(action);
+    return done;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -258,6 +329,9 @@ private slots:
     void limitBoxEditsAreHeard_data();
     void limitBoxEditsAreHeard();
     void limitBoxTellsWhereCharactersAre();
+    void formIsNotEnabledWhileABoxIsUp();
+    void formRefusesAssistanceWhileABoxIsUp_data();
+    void formRefusesAssistanceWhileABoxIsUp();
 
 private:
     // The program's windows over the bus once `ready` holds of them, within 10 seconds.
@@ -640,6 +714,108 @@ void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
                                                 nullptr),
                  offset);
     }
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+// While the error box is up the form takes no input, and tells assistive technology so, as a
+// disabled window does: it is neither enabled nor sensitive, until the box is answered.
+void AccessibilityTest::formIsNotEnabledWhileABoxIsUp() {
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    QVERIFY(perfect.waitFor([&] { return formEnabled(perfect); }));
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    QVERIFY2(perfect.waitFor([&] { return !formEnabled(perfect); }),
+             "the form is enabled while the box is up");
+    perfect.answer(box);
+    QVERIFY(perfect.waitFor([&] { return perfect.otherWindow().isEmpty(); }));
+    QVERIFY2(perfect.waitFor([&] { return formEnabled(perfect); }),
+             "the form is not enabled after the box");
+    perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void AccessibilityTest::formRefusesAssistanceWhileABoxIsUp_data() {
+    QTest::addColumn<QString>("request");
+    // clang-format off
+    QTest::newRow("Button1 pressed")                  << "press";
+    QTest::newRow("the limit box's text set")         << "set text";
+    QTest::newRow("text inserted in the limit box")   << "insert";
+    QTest::newRow("the limit box's caret moved")      << "caret";
+    QTest::newRow("text selected in the limit box")   << "select";
+    QTest::newRow("the focus taken by the limit box") << "focus limit";
+    QTest::newRow("the focus taken by the results")   << "focus results";
+    // clang-format on
+}
+
+// What assistive technology asks of the form's controls while the box is up does nothing, as in
+// a disabled window: no run starts (no second box), the limit box keeps its text, caret and
+// selection, and the button keeps the focus it took with the click that started the run.
+void AccessibilityTest::formRefusesAssistanceWhileABoxIsUp() {
+    QFETCH(QString, request);
+    Program perfect = readableProgram();
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    AtspiAccessible* limit = limitBox(perfect);
+    QVERIFY2(limit, "nothing at the limit box's place");
+    AtspiAccessible* button = objectAt(application(perfect.process().processId()),
+                                       reportedGeometry(perfect.window()).topLeft() + button1);
+    AtspiAccessible* results = controlOf(perfect, QStringLiteral("text"), true);
+    const auto unref = qScopeGuard([&] {
+        for (AtspiAccessible* object : {limit, button, results})
+            if (object)
+                g_object_unref(object);
+    });
+    QVERIFY(button && results);
+    const TextBox before = readBox(limit);
+    QVERIFY2(before.text == "x" && before.caret == 1, qPrintable(describe(before)));
+
+    if (request == "press") {
+        QVERIFY(doAction(button, QStringLiteral("press")));
+    } else if (request == "set text" || request == "insert") {
+        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(limit);
+        QVERIFY(editable);
+        if (request == "set text")
+            atspi_editable_text_set_text_contents(editable, "8128", nullptr);
+        else
+            atspi_editable_text_insert_text(editable, 0, "8128", 4, nullptr);
+        g_object_unref(editable);
+    } else if (request == "caret" || request == "select") {
+        AtspiText* text = atspi_accessible_get_text_iface(limit);
+        QVERIFY(text);
+        if (request == "caret")
+            atspi_text_set_caret_offset(text, 0, nullptr);
+        else
+            atspi_text_add_selection(text, 0, 1, nullptr);
+        g_object_unref(text);
+    } else {
+        AtspiComponent* component =
+            atspi_accessible_get_component_iface(request == "focus limit" ? limit : results);
+        QVERIFY(component);
+        atspi_component_grab_focus(component, nullptr);
+        g_object_unref(component);
+    }
+    // A press clicks the button a moment later, when it is let go.
+    QVERIFY(perfect.waitFor([&] { return !holds(button, ATSPI_STATE_PRESSED); }));
+    const TextBox during = readBox(limit);
+    QVERIFY2(during.text == before.text && during.caret == before.caret &&
+                 during.selection == before.selection,
+             qPrintable(describe(during)));
+
+    // One Return answers the one box, and the window has the keyboard again, on the button.
+    QVERIFY2(perfect.waitFor([&] { return xdotool({"getwindowfocus"}) == box; }),
+             "the box has not the keyboard (a second box has?)");
+    perfect.key(QStringLiteral("Return"));
+    QVERIFY2(perfect.waitFor([&] { return perfect.otherWindow().isEmpty(); }),
+             "a box is still up after one Return");
+    QVERIFY2(perfect.waitFor([&] { return holds(button, ATSPI_STATE_FOCUSED); }),
+             "the button has not the focus again");
+    const TextBox after = readBox(limit);
+    QVERIFY2(after.text == before.text && after.caret == before.caret, qPrintable(describe(after)));
     perfect.close();
     QVERIFY(perfect.endsWithSuccess());
 }

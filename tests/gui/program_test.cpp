@@ -103,6 +103,8 @@ private slots:
     void environmentStillActs();
     void errorBoxIsNeverMinimised();
     void errorBoxHoldsTheInput();
+    void errorBoxTakesTheKeyboard_data();
+    void errorBoxTakesTheKeyboard();
     void sessionRequestDuringARun_data();
     void asksNeverToBeRestarted_data();
     void asksNeverToBeRestarted();
@@ -160,12 +162,12 @@ void ProgramTest::keptOnTheScreen_data() {
     // clang-format off
     QTest::newRow("fits: where the layout puts it")      << "1"   << QRect(192, 107, 696, 480);
     QTest::newRow("too far right: moved left to fit")    << "1.5" << QRect(1280 - 1044, 160, 1044, 720);
-    QTest::newRow("wider than the screen: left edge, up") << "2"   << QRect(0, 1024 - 960, 1392, 960);
+    QTest::newRow("wider than the screen: as wide, up")   << "2"   << QRect(0, 1024 - 960, 1280, 960);
     // clang-format on
 }
 
 // The stored position holds where the window fits; elsewhere the window is moved just enough to
-// be on the screen whole, and never so far that its title bar leaves it.
+// be on the screen whole, and one larger than the screen is made as large as the screen.
 void ProgramTest::keptOnTheScreen() {
     QFETCH(QString, scale);
     QFETCH(QRect, frame);
@@ -284,6 +286,42 @@ void ProgramTest::errorBoxHoldsTheInput() {
     QVERIFY2(perfect.waitFor([&] { return perfect.otherWindow().isEmpty(); }),
              "a box is still up after Return");
     perfect.close();
+    QVERIFY(perfect.endsWithSuccess());
+}
+
+void ProgramTest::errorBoxTakesTheKeyboard_data() {
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    // clang-format off
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Space")  << "space";
+    // clang-format on
+}
+
+// The box takes the keyboard as it opens, whether a window manager hands it over or there is none
+// (ctest runs this under both), so that its keys answer it without a click first; once answered,
+// the keyboard goes back to the window. The keys go to whatever has the keyboard.
+void ProgramTest::errorBoxTakesTheKeyboard() {
+    QFETCH(QString, key);
+    const bool managed = tool(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                             .contains(QStringLiteral("window id"));
+    Program perfect;
+    QVERIFY(perfect.found());
+    perfect.startRun(QStringLiteral("x"));
+    const QString box = perfect.findOtherWindow();
+    QVERIFY(!box.isEmpty());
+    const auto focused = [] { return xdotool({"getwindowfocus"}); };
+    const auto where = [&] {
+        return QStringLiteral("%1 window manager: the keyboard is at %2, the box is %3, the "
+                              "window %4")
+            .arg(managed ? "with a" : "no", focused(), box, perfect.window());
+    };
+    QVERIFY2(perfect.waitFor([&] { return focused() == box; }), qPrintable(where()));
+    perfect.key(key);
+    QVERIFY2(perfect.waitFor([&] { return perfect.otherWindow().isEmpty(); }), qPrintable(where()));
+    QVERIFY2(perfect.waitFor([&] { return focused() == perfect.window(); }), qPrintable(where()));
+    // Without a window manager nothing would carry Alt+F4 to the window.
+    QVERIFY(perfect.closeRequestHandled() || perfect.process().state() == QProcess::NotRunning);
     QVERIFY(perfect.endsWithSuccess());
 }
 

@@ -35,6 +35,8 @@ private slots:
     void scrollIntoView();
     void keptOnScreen_data();
     void keptOnScreen();
+    void fittedToScreen_data();
+    void fittedToScreen();
     void textSteps_data();
     void textSteps();
 };
@@ -253,6 +255,27 @@ void RulesTest::keptOnScreen() {
     QFETCH(QRect, frame);
     QFETCH(QRect, screen);
     QTEST(kept_on_screen(frame, screen), "placed");
+}
+
+void RulesTest::fittedToScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("screen"); // its available area
+    QTest::addColumn<QRect>("fitted");
+    const QRect stored(192, 107, 696, 480);
+    // clang-format off
+    QTest::newRow("fits: unchanged")                 << stored << QRect(0, 0, 1280, 1024) << stored;
+    QTest::newRow("fits when moved: moved only")     << stored << QRect(0, 0, 853, 683) << QRect(157, 107, 696, 480);
+    QTest::newRow("too wide: as wide as the area")   << stored << QRect(0, 0, 640, 512) << QRect(0, 32, 640, 480);
+    QTest::newRow("too tall: as tall as the area")   << stored << QRect(0, 0, 1280, 400) << QRect(192, 0, 696, 400);
+    QTest::newRow("too large: the whole area")       << stored << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400);
+    QTest::newRow("a panel on the left: beside it")  << stored << QRect(48, 0, 592, 512) << QRect(48, 32, 592, 480);
+    // clang-format on
+}
+
+void RulesTest::fittedToScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, screen);
+    QTEST(fitted_to_screen(frame, screen), "fitted");
 }
 
 void RulesTest::textSteps_data() {

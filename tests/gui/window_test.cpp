@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -107,6 +108,8 @@ private slots:
     void invalidLimit();
     void userTextCannotReorderTheMessage_data();
     void userTextCannotReorderTheMessage();
+    void messageReadsLeftToRight_data();
+    void messageReadsLeftToRight();
     void longMessages_data();
     void longMessages();
     void copyErrorBox_data();
@@ -404,6 +407,37 @@ void WindowTest::userTextCannotReorderTheMessage() {
     }
     QVERIFY(!drawn[0].isNull());
     QVERIFY(drawn[0] == drawn[1]);
+}
+
+void WindowTest::messageReadsLeftToRight_data() {
+    QTest::addColumn<QString>("limit");
+    // clang-format off
+    QTest::newRow("a plain Hebrew limit")  << "שלום";
+    QTest::newRow("Hebrew after digits")   << "12שלום";
+    QTest::newRow("Arabic with digits")    << "عدد 42";
+    QTest::newRow("Arabic-Indic digits")   << "٤٢ عدد";
+    // clang-format on
+}
+
+// The message is an English sentence, read left to right whatever the limit holds: the box draws
+// it as its own label draws the message led by a left-to-right mark, which sets the direction of
+// the paragraph and shows nothing.
+void WindowTest::messageReadsLeftToRight() {
+    QFETCH(QString, limit);
+    Form1->Edit1->setText(limit);
+    QImage drawn, leftToRight;
+    const QList<ShownBox> boxes =
+        closingErrorBoxes([this] { clickButton(); },
+                          [&](QMessageBox* box) {
+                              auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                              drawn = label->grab().toImage();
+                              label->setText(QChar(0x200E) + label->text());
+                              leftToRight = label->grab().toImage();
+                          });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn == leftToRight);
 }
 
 void WindowTest::longMessages_data() {
