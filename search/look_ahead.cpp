@@ -164,7 +164,8 @@ LookAhead* LookAhead::forThisThread() {
 }
 
 LookAhead::LookAhead() {
-    const unsigned cores = std::max(usable_cores(), 1u);
+    // Beyond 8 threads a window of 64 candidates has too little for each.
+    const unsigned cores = std::clamp(usable_cores(), 1u, 8u);
     // A helper the system refuses only leaves more to the main thread.
     try {
         for (unsigned i = 1; i < cores; ++i)
