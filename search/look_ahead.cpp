@@ -110,12 +110,9 @@ std::atomic<bool> look_ahead_on{true};
 class LookAhead {
 public:
     // The process's look-ahead for the calling thread: started by the first run (never at
-    // start-up) on the thread that makes it, with one helper per further core; null on any other
-    // thread, with one core, or when no helper could start.
+    // start-up) on the thread that makes it, with one helper per further core (up to 7); null on
+    // any other thread, with one core, or when no helper could start.
     static LookAhead* forThisThread();
-
-    // The innermost run on the owning thread.
-    AheadRun* innermost = nullptr;
 
     // The main thread: the window is now the run's from `front` on (a run's own candidates), or
     // it changed to another run (`new_run`: started, ended, or taken up again).
@@ -128,6 +125,8 @@ public:
     LookAhead& operator=(const LookAhead&) = delete;
 
 private:
+    friend class AheadRun;
+
     LookAhead();
     ~LookAhead() = default;
 
@@ -138,10 +137,10 @@ private:
     bool takeWork(std::uint64_t window);
     bool takeBottom(std::int32_t value);
     void sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk);
-    bool inWindow(std::int32_t value) const;
     void sleep(std::uint64_t window);
 
     std::thread::id owner_ = std::this_thread::get_id();
+    AheadRun* innermost_ = nullptr; // on the owning thread
     Slot slots_[kWindow];
     alignas(64) std::atomic<std::uint64_t> window_{0};
     alignas(64) std::atomic<std::int64_t> wake_at_{kNever}; // the front that wakes the helpers
@@ -176,11 +175,15 @@ LookAhead::LookAhead() {
         helper.detach();
 }
 
+// The stores need not wait for the helpers to see them (a full barrier costs the main thread a
+// round trip to the other core every candidate): a helper that reads an older window works a
+// little too far behind, and one that goes to sleep just as the main thread passes its wake-up
+// point is woken at the next candidate instead.
 void LookAhead::follow(std::int32_t front, std::int32_t end, bool new_run) {
-    window_.store(window_of(front, end));
-    if (new_run && end != 0)
-        wake_at_.store(0); // every candidate tries until a wake gets through
-    if (front >= wake_at_.load())
+    window_.store(window_of(front, end), std::memory_order_release);
+    if (new_run && end != 0) // every candidate tries until a wake gets through
+        wake_at_.store(0, std::memory_order_release);
+    if (front >= wake_at_.load(std::memory_order_acquire))
         tryWake();
 }
 
@@ -188,7 +191,7 @@ void LookAhead::tryWake() {
     if (!mutex_.try_lock())
         return; // a helper is on its way to sleep: the next candidate tries again
     ++wakes_;
-    wake_at_.store(kNever);
+    wake_at_.store(kNever, std::memory_order_release);
     mutex_.unlock();
     wake_.notify_all();
 }
@@ -196,21 +199,23 @@ void LookAhead::tryWake() {
 std::int64_t LookAhead::divisorSum(std::int32_t value) {
     Slot& slot = this->slot(value);
     const std::int32_t chunks = chunks_of(value);
-    if (const Made made = Made::of(slot.made.load()); made.value == value && made.count == chunks)
+    if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
+        made.value == value && made.count == chunks)
         return made.sum;
     std::int32_t taken = 0; // chunks summed here from the top
     std::int64_t sum = takeFromTop(slot, value, taken);
     // What the helpers summed from the bottom, up to where the top begins; between the two, a
     // helper's chunk under way, or anything a disturbed slot lost, is summed here.
     std::int32_t from = 0;
-    if (const Made made = Made::of(slot.made.load());
+    if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
         made.value == value && made.count <= chunks - taken) {
         from = made.count;
         sum += made.sum;
     }
     if (from < chunks - taken)
         sum += divisor_sum_alone(value, bound(value, from), bound(value, chunks - taken));
-    slot.made.store(Made{value, chunks, sum}.word()); // for a nested run that tests it again
+    slot.made.store(Made{value, chunks, sum}.word(), // for a nested run that tests it again
+                    std::memory_order_release);
     return sum;
 }
 
@@ -218,14 +223,14 @@ std::int64_t LookAhead::divisorSum(std::int32_t value) {
 std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t& taken) {
     const std::int32_t chunks = chunks_of(value);
     std::int64_t sum = 0;
-    for (std::uint64_t word = slot.claims.load();;) {
+    for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
         const Claims claims = Claims::of(word);
         Claims next;
         if (claims.value != value) {
             if (taken != 0)
                 break; // taken over by a helper on a stale window: the rest is summed alone
             next = {value, 0, (chunks + 1) / 2};
-            slot.made.store(Made{value, 0, 0}.word());
+            slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
         } else if (claims.top == taken && claims.bottom + taken < chunks) {
             next = {value, claims.bottom, taken + (chunks - claims.bottom - taken + 1) / 2};
         } else {
@@ -265,16 +270,16 @@ bool LookAhead::takeWork(std::uint64_t window) {
 bool LookAhead::takeBottom(std::int32_t value) {
     Slot& slot = this->slot(value);
     const std::int32_t chunks = chunks_of(value);
-    for (std::uint64_t word = slot.claims.load();;) {
+    for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
         const Claims claims = Claims::of(word);
         if (claims.value == value) {
             if (claims.bottom != 0 || claims.top >= chunks)
                 return false;
-            if (const Made made = Made::of(slot.made.load());
+            if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
                 made.value == value && made.count == chunks)
                 return false;
         } else {
-            slot.made.store(Made{value, 0, 0}.word());
+            slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
         }
         const Claims next{value, 1, claims.value == value ? claims.top : 0};
         if (slot.claims.compare_exchange_weak(word, next.word())) {
@@ -284,13 +289,15 @@ bool LookAhead::takeBottom(std::int32_t value) {
     }
 }
 
-// Sums chunk after chunk from `chunk` up, while they are still this helper's to take.
+// Sums chunk after chunk from `chunk` up, while they are still this helper's to take. It does not
+// look at the window meanwhile (the main thread rewrites it every candidate): a candidate that
+// another run took the look-ahead from is finished all the same, some microseconds at most.
 void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk) {
     const std::int32_t chunks = chunks_of(value);
     for (;;) {
         const std::int64_t sum =
             divisor_sum_alone(value, bound(value, chunk), bound(value, chunk + 1));
-        for (std::uint64_t word = slot.made.load();;) {
+        for (std::uint64_t word = slot.made.load(std::memory_order_acquire);;) {
             const Made made = Made::of(word);
             if (made.value != value || made.count != chunk)
                 return; // the slot was disturbed, or the main thread has summed the rest
@@ -298,10 +305,8 @@ void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk
                                                 Made{value, chunk + 1, made.sum + sum}.word()))
                 break;
         }
-        if (!inWindow(value))
-            return;
         ++chunk;
-        for (std::uint64_t word = slot.claims.load();;) {
+        for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
             const Claims claims = Claims::of(word);
             if (claims.value != value || claims.bottom != chunk || chunk + claims.top >= chunks)
                 return;
@@ -310,12 +315,6 @@ void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk
                 break;
         }
     }
-}
-
-bool LookAhead::inWindow(std::int32_t value) const {
-    const std::uint64_t window = window_.load();
-    return value >= front_of(window) && value < end_of(window) &&
-           std::int64_t{value} < std::int64_t{front_of(window)} + kWindow;
 }
 
 // Sleeps until the run has moved half a window on from `window`, or another run is followed; not
@@ -345,18 +344,18 @@ void LookAhead::sleep(std::uint64_t window) {
 
 AheadRun::AheadRun(std::int32_t limit)
     : ahead_(look_ahead_on.load(std::memory_order_relaxed) ? LookAhead::forThisThread() : nullptr),
-      outer_(ahead_ ? ahead_->innermost : nullptr),
+      outer_(ahead_ ? ahead_->innermost_ : nullptr),
       end_(divisor_sum_splits(1) ? 2 : std::clamp(limit, 1, kLargest) + 1) {
     if (!ahead_)
         return;
-    ahead_->innermost = this;
+    ahead_->innermost_ = this;
     ahead_->follow(front_, end_, true);
 }
 
 AheadRun::~AheadRun() {
     if (!ahead_)
         return;
-    ahead_->innermost = outer_;
+    ahead_->innermost_ = outer_;
     if (outer_)
         ahead_->follow(outer_->front_, outer_->end_, true);
     else

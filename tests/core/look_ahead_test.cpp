@@ -195,7 +195,7 @@ protected:
 };
 
 // In a fresh process, held to one core or not: no helper before the first run, then one per
-// further core, and after the run every one of them asleep on its condition variable.
+// further core (up to 7), and after the run every one of them asleep on its condition variable.
 TEST_P(LookAheadThreads, StartWithTheFirstRunAndSleepAfterIt) {
     const bool one_core = GetParam();
     EXPECT_EXIT(
@@ -210,7 +210,8 @@ TEST_P(LookAheadThreads, StartWithTheFirstRunAndSleepAfterIt) {
             NestingWindow window;
             window.click("20000");
             const bool right = window.wrong.empty();
-            const bool started = int(helpers_syscalls().size()) == usable_cores() - 1;
+            const bool started =
+                int(helpers_syscalls().size()) == std::min(usable_cores(), 8) - 1;
             // Waits for what can be seen: every helper blocked in futex, asleep.
             bool asleep = false;
             for (int look = 0; look < 10000 && !asleep; ++look) {
