@@ -210,8 +210,7 @@ TEST_P(LookAheadThreads, StartWithTheFirstRunAndSleepAfterIt) {
             NestingWindow window;
             window.click("20000");
             const bool right = window.wrong.empty();
-            const bool started =
-                int(helpers_syscalls().size()) == std::min(usable_cores(), 8) - 1;
+            const bool started = int(helpers_syscalls().size()) == std::min(usable_cores(), 8) - 1;
             // Waits for what can be seen: every helper blocked in futex, asleep.
             bool asleep = false;
             for (int look = 0; look < 10000 && !asleep; ++look) {
