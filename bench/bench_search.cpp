@@ -6,6 +6,7 @@
 #include "null_window.h"
 #include "plain_divisor_sum.h"
 #include "search/divisor_sum.h"
+#include "search/look_ahead.h"
 #include "search/perfect.h"
 #include "search/run.h"
 
@@ -122,6 +123,38 @@ void BM_RunTo10000(benchmark::State& state) {
 }
 BENCHMARK(BM_RunTo10000)->Unit(benchmark::kMillisecond);
 
+// A window whose yield costs what the program's does, about 3 us (one pass of the event
+// dispatcher and a new caption), here made of trial divisions on the same thread.
+class BusyWindow : public NullWindow {
+public:
+    using NullWindow::NullWindow;
+    void yield() override { benchmark::DoNotOptimize(divisor_sum_alone(32749, 1, 32749)); }
+};
+
+// A whole run with the look-ahead and without: in the window that does nothing (the arithmetic
+// alone, the helpers and the main thread sharing every candidate) and in one that yields as the
+// program does (the helpers working ahead while the main thread yields).
+template <class Window> void BM_Run(benchmark::State& state, bool look_ahead, const char* limit) {
+    force_look_ahead(look_ahead);
+    Window window(limit);
+    for (auto _ : state)
+        run_search(window);
+    force_look_ahead(true);
+}
+
+void register_runs() {
+    for (const char* limit : {"100000", "300000"})
+        for (const bool look_ahead : {false, true}) {
+            const std::string variant = look_ahead ? "/look_ahead/" : "/one_thread/";
+            time_in(benchmark::RegisterBenchmark(("BM_Run" + variant + limit).c_str(),
+                                                 BM_Run<NullWindow>, look_ahead, limit),
+                    benchmark::kMillisecond);
+            time_in(benchmark::RegisterBenchmark(("BM_RunBusyYield" + variant + limit).c_str(),
+                                                 BM_Run<BusyWindow>, look_ahead, limit),
+                    benchmark::kMillisecond);
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +163,7 @@ int main(int argc, char** argv) {
         return 1;
     register_side_by_side();
     register_crossover();
+    register_runs();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

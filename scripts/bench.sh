@@ -3,17 +3,22 @@
 # the yardstick it is measured against, in one run on one machine under one private Xvfb:
 #   - a whole run to 10000 and to 100000, typed and clicked in, against the straight port of the
 #     window (run_time, straight_port);
-#   - is_perfect against the plain `value % d` loop, and on every core against one (bench_search);
+#   - a whole run to 300000 on every core against the same program held to one (taskset), and a
+#     run to 100000 with a busy loop pinned to one core, the program free against held to the
+#     other, where it tests every candidate itself as before the look-ahead;
+#   - is_perfect against the plain `value % d` loop, and on every core against one, and a run's
+#     arithmetic with the look-ahead against without (bench_search);
 #   - the window's cost per candidate against the naive loop and the xcb floor (bench_window);
 #   - the time from launch to the first painted window, and the peak memory after a run to 10000,
-#     against an empty QWidget (first_paint, bare_window).
+#     against an empty QWidget (first_paint, bare_window), and the clock ticks the program takes
+#     in the 5 s after that run.
 #   - the error box for a mebibyte of limit text: the time to show it against a short text, and
 #     the heap after 100 such boxes against after 10 (bench_error_box).
 #   - the heap after 30 pastes of a mebibyte into the limit box and into the results list against
 #     after 2, the first that replaces one (bench_paste).
 #   - the processor time the idle program takes in 5 s with 16 MiB in the focused limit box
 #     against with it empty, and how soon a key is answered there (bench_long_limit).
-#   scripts/bench.sh            (about five minutes)
+#   scripts/bench.sh            (about six minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench # preset release
@@ -42,7 +47,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure_search() {
     echo "bench_search ..." >&2
     "$bench/bench_search" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_filter='BM_IsPerfect/|BM_Scan10000/' --benchmark_format=csv 2>/dev/null |
+        --benchmark_filter='BM_IsPerfect/|BM_Scan10000/|BM_Run(BusyYield)?/.*/100000' \
+        --benchmark_format=csv 2>/dev/null |
         awk -F, '$1 ~ /_min"$/ {
             name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
             sub(/\/real_time$/, "", name)
@@ -63,14 +69,16 @@ measure_window() {
     taskset -a -p -c "0-$cores" "$server" >/dev/null
 }
 
-# Milliseconds from the click on Button1 to the last paint of a run to $2, typed and clicked into
-# program $1 through the X server as a user would; run_time watches the window from outside.
+# Milliseconds from the click on Button1 to the last paint of a run to $1, typed and clicked into
+# the program that the rest of the arguments start, through the X server as a user would;
+# run_time watches the window from outside.
 time_run() {
-    local started pid window
-    started=$("$bench/first_paint" --keep "$1")
+    local started pid window limit=$1
+    shift
+    started=$("$bench/first_paint" --keep "$@")
     pid=${started#* }
     window=$(xdotool search --pid "$pid" --name '^Form1$' | head -1)
-    xdotool mousemove --window "$window" 236 234 click 1 type "$2" # Edit1
+    xdotool mousemove --window "$window" 236 234 click 1 type "$limit" # Edit1
     "$bench/run_time" "$window" "$pid" xdotool mousemove --window "$window" 237 260 click 1
     kill "$pid"
     wait "$pid" 2>/dev/null || true
@@ -84,12 +92,44 @@ measure_end_to_end() {
         echo "end to end, $limit ..." >&2
         ours=() port=()
         for _ in $(seq "$run_rounds"); do
-            ours+=("$(time_run "$program" "$limit")")
-            port+=("$(time_run "$bench/straight_port" "$limit")")
+            ours+=("$(time_run "$limit" "$program")")
+            port+=("$(time_run "$limit" "$bench/straight_port")")
         done
         record "run.ours_$limit" "$(printf '%s\n' "${ours[@]}" | median)"
         record "run.port_$limit" "$(printf '%s\n' "${port[@]}" | median)"
     done
+}
+
+# Whole runs to 300000, the program free on every core against the same held to core 0 (taskset
+# -c 0: all its threads, and no look-ahead helper starts), alternating, the median of
+# $run_rounds rounds each.
+measure_cores() {
+    local every=() one=()
+    echo "every core against one, 300000 ..." >&2
+    for _ in $(seq "$run_rounds"); do
+        every+=("$(time_run 300000 "$program")")
+        one+=("$(time_run 300000 taskset -c 0 "$program")")
+    done
+    record cores.every_300000 "$(printf '%s\n' "${every[@]}" | median)"
+    record cores.one_300000 "$(printf '%s\n' "${one[@]}" | median)"
+}
+
+# Whole runs to 100000 with a busy loop pinned to core 0: the program free against the same held
+# to core 1, where it starts no helper and tests every candidate on its main thread, as it did
+# before the look-ahead. Alternating, the median of $run_rounds rounds each.
+measure_hog() {
+    local free=() held=() hog
+    echo "a busy loop on core 0, 100000 ..." >&2
+    taskset -c 0 sh -c 'while :; do :; done' &
+    hog=$!
+    for _ in $(seq "$run_rounds"); do
+        free+=("$(time_run 100000 "$program")")
+        held+=("$(time_run 100000 taskset -c 1 "$program")")
+    done
+    kill "$hog"
+    wait "$hog" 2>/dev/null || true
+    record hog.free_100000 "$(printf '%s\n' "${free[@]}" | median)"
+    record hog.held_100000 "$(printf '%s\n' "${held[@]}" | median)"
 }
 
 # Whole runs timed inside the process (bench_run), under X and under a headless Weston: the
@@ -118,11 +158,11 @@ accessibility_rounds() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     local quiet=() heard=() listener
     for _ in $(seq "$run_rounds"); do
-        quiet+=("$(time_run "$program" 100000)")
+        quiet+=("$(time_run 100000 "$program")")
         coproc listening { exec "$bench/name_listener"; }
         read -r _ <&"${listening[0]}" # "listening"
         listener=$listening_PID
-        heard+=("$(time_run "$program" 100000)")
+        heard+=("$(time_run 100000 "$program")")
         kill "$listener"
         wait "$listener" 2>/dev/null || true
     done
@@ -180,6 +220,9 @@ measure_memory() {
     xdotool mousemove --window "$window" $("$build/tests/support/layout_points" button) click 1
     wait_until_idle "$pid" "$ticks"
     record memory.program_kib "$(peak_kib "$pid")"
+    ticks=$(cpu_ticks "$pid")
+    sleep 5
+    record idle.ticks_after_run "$(($(cpu_ticks "$pid") - ticks))"
     kill "$pid"
     started=$("$bench/first_paint" --keep "$bench/bare_window")
     pid=${started#* }
@@ -231,6 +274,15 @@ multi_core_row() { # case variant value label goal
     row "$4" "$(duration "$this")" "$(duration "$one")" "$(ratio "$one" "$this")" "$5"
 }
 
+# A whole run in a window of bench_search's with the look-ahead, against without.
+look_ahead_row() { # case label
+    local one ahead
+    one=$(figure "search.BM_$1/one_thread/100000")
+    ahead=$(figure "search.BM_$1/look_ahead/100000")
+    row "$2" "$(duration "$ahead")" "$(duration "$one")" \
+        "$(ratio "$one" "$ahead")" ""
+}
+
 window_rows() { # placement description
     local window naive stock
     window=$(figure "window.$1.window_us")
@@ -264,8 +316,14 @@ print_table() {
     row "---" "---:" "---:" "---:" "---"
     # The whole runs' and the test's rows read yardstick / program (a speed-up); the others
     # program / yardstick.
-    run_row 100000 ">= 25"
+    run_row 100000 ">= 45"
     run_row 10000
+    row "run to 300000, every core vs held to one (taskset)" \
+        "$(duration "$(figure cores.every_300000)"e6)" "$(duration "$(figure cores.one_300000)"e6)" \
+        "$(ratio "$(figure cores.one_300000)" "$(figure cores.every_300000)")" ">= 1.8"
+    row "run to 100000, busy loop on core 0: free vs on core 1" \
+        "$(duration "$(figure hog.free_100000)"e6)" "$(duration "$(figure hog.held_100000)"e6)" \
+        "$(ratio "$(figure hog.held_100000)" "$(figure hog.free_100000)")" ">= 1"
     row "run to 100000 under Wayland vs under X (in process)" \
         "$(duration "$(figure wayland.ours_100000)"e6)" \
         "$(duration "$(figure wayland.x_ours_100000)"e6)" \
@@ -286,6 +344,8 @@ print_table() {
     multi_core_row IsPerfect pool /1000000 "multi-core: is_perfect(10^6) vs one thread" ""
     multi_core_row IsPerfect vector /10000 "multi-core: is_perfect(10^4) vs one thread" "within 5%"
     multi_core_row Scan10000 vector "" "multi-core: scan of 1..10000 vs one thread" "within 5%"
+    look_ahead_row Run "look-ahead: run to 100000, null window, vs one thread"
+    look_ahead_row RunBusyYield "  same, each yield 3 us of arithmetic"
     window_rows apart "X on another core"
     window_rows together "X on the same core"
     row "start-up to first painted window vs QWidget" "$(duration "$(figure startup.program_ms)"e6)" \
@@ -297,6 +357,7 @@ print_table() {
     row "peak RSS after a run to 10000 vs QWidget" "$(($(figure memory.program_kib) / 1024)) MiB" \
         "$(($(figure memory.bare_kib) / 1024)) MiB" \
         "$(ratio "$(figure memory.program_kib)" "$(figure memory.bare_kib)")" "<= 1.5"
+    row "idle 5 s after that run, clock ticks" "$(figure idle.ticks_after_run)" "" "" "0"
     row "error box shown, 1 MiB limit text vs 3 characters" \
         "$(duration "$(figure box.mebibyte_ms)"e6)" "$(duration "$(figure box.short_ms)"e6)" \
         "$(ratio "$(figure box.mebibyte_ms)" "$(figure box.short_ms)")" "< 1 s"
@@ -339,6 +400,8 @@ fi
 load=$(cut -d' ' -f1 /proc/loadavg)
 measure_search
 measure_end_to_end
+measure_cores
+measure_hog
 measure_wayland
 measure_accessibility
 measure_window

@@ -8,9 +8,6 @@
 #include <sched.h>
 #endif
 
-namespace {
-
-// The cores this process may run on: fewer than the machine has under taskset or a container.
 unsigned usable_cores() {
 #ifdef __linux__
     cpu_set_t cores;
@@ -19,8 +16,6 @@ unsigned usable_cores() {
 #endif
     return std::thread::hardware_concurrency();
 }
-
-} // namespace
 
 DivisorPool& DivisorPool::instance() {
     // Never destroyed: a destructor run at exit would have to join helpers that another thread

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// The cores this process may run on: fewer than the machine has under taskset or a container.
+unsigned usable_cores();
+
 // Cuts a range of trial divisors into chunks that the calling thread and one helper per further
 // core it may run on take in turn, then adds the chunks' sums in chunk order. The helpers sleep on
 // a condition variable between calls and are never joined: the pool lives until the process ends,

@@ -276,6 +276,14 @@ std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t la
     return kernel(value, first, last);
 }
 
+std::int64_t divisor_sum_alone(std::int32_t value, std::int32_t first, std::int32_t last) {
+    return chosen_path().kernel(value, first, last);
+}
+
+bool divisor_sum_splits(std::int32_t divisors) {
+    return splits(divisors);
+}
+
 std::vector<std::string> divisor_sum_paths() {
     std::vector<std::string> names;
     for (const Path& path : cpu_paths())

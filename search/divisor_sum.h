@@ -13,6 +13,10 @@
 //   divisor_sum(28, 1, 28) == 28, divisor_sum(28, 5, 20) == 21 (7 + 14).
 std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last);
 
+// The same sum on the calling thread alone, however long the range: for callers that share the
+// work out among the cores themselves (look_ahead.h).
+std::int64_t divisor_sum_alone(std::int32_t value, std::int32_t first, std::int32_t last);
+
 // The instruction-set paths built in that this CPU can run, widest first, e.g.
 // {"AVX3", "AVX2", "SSE4", "SSSE3", "EMU128"}. The last is portable C++ with no intrinsics
 // ("EMU128", or "SCALAR" from g++ before 12.3, where Highway avoids EMU128): the path of a CPU
@@ -34,3 +38,6 @@ enum class PoolUse { automatic, never, always };
 
 // Makes later calls split as `use` says. A process-wide choice, like force_divisor_sum_path.
 void force_divisor_pool(PoolUse use);
+
+// Whether divisor_sum splits a range of `divisors` across the cores, as chosen now.
+bool divisor_sum_splits(std::int32_t divisors);

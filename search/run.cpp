@@ -1,7 +1,7 @@
 #include "search/run.h"
 
 #include "platform/convert/convert.h"
-#include "search/perfect.h"
+#include "search/look_ahead.h"
 
 #include <cstdint>
 
@@ -32,9 +32,10 @@ void run_search(SearchWindow& window) {
     const std::int32_t limit = StrToInt(window.inputText());
     if (limit <= 0)
         return;
+    AheadRun ahead(limit);
     // Counting down what is left, not up to the limit: candidate + 1 would overflow at INT32_MAX.
     for (std::int32_t candidate = 1, left = limit;; ++candidate) {
-        if (const std::int32_t answer = is_perfect(candidate); answer != 0)
+        if (const std::int32_t answer = ahead.isPerfect(candidate); answer != 0)
             window.appendResult(IntToStr(answer));
         window.yield();
         window.setProgress(IntToStr(candidate));

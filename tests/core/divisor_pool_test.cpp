@@ -1,19 +1,17 @@
 // The pool behind long divisor sums: callers on several threads at once, a process that starts
 // no thread until a long sum needs one, and an exit that never waits on a helper.
 #include "plain_divisor_sum.h"
+#include "process_threads.h"
 #include "search/divisor_sum.h"
 #include "search/perfect.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,18 +25,6 @@ protected:
     static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     void TearDown() override { force_divisor_pool(PoolUse::automatic); }
 };
-
-// The threads of this process, read from /proc.
-int threads() {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
-}
-
-// The cores that this process may run on (taskset may have left it fewer than the machine's).
-int usable_cores() {
-    cpu_set_t cores;
-    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-}
 
 // Four threads at once, each asking for different values through the one pool: every answer is
 // its own value's, whether the pool or the caller alone computed it.

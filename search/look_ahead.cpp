@@ -1,0 +1,381 @@
+// How the look-ahead shares a candidate's trial divisions, and why the main thread never waits.
+//
+// The divisors 1..v-1 of a candidate v are cut into chunks of kChunk. Each candidate of the window
+// (the kWindow values from the one the run tests now) has a slot, the one at v % kWindow, holding
+// two words that say which value they are about:
+//   claims: chunks taken from the bottom (by the one helper that took chunk 0) and from the top
+//           (by the main thread only); a chunk is taken by raising a count with compare-exchange,
+//           so no two threads take the same one;
+//   made:   how many chunks from the bottom are summed, and their sum: a helper adds its chunk
+//           with compare-exchange only if the count is still its chunk's index.
+// Whatever happens to a slot (a helper on a stale window taking it for another value, a nested
+// run reusing it), `made` only ever holds a correct sum of its first chunks for its value, since
+// a chunk's sum depends on the value alone. The main thread reads `made`, takes from the top what
+// is left (half of it at a time, so that a helper can still come in from the bottom), and at the
+// end sums itself whatever chunk is between the two, a helper's chunk under way included: it never
+// waits, and a helper that is slow or never runs costs it at most the helper's last chunk.
+//
+// Helpers sleep on a condition variable when nothing in the window is left to take. The main
+// thread wakes them without blocking (try_lock; tried again at the next candidate if a helper
+// holds the mutex) once the run has moved half a window on, or when a run starts or ends.
+#include "search/look_ahead.h"
+
+#include "search/divisor_pool.h"
+#include "search/divisor_sum.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
+namespace {
+
+constexpr int kWindow = 64;                // candidates worked out ahead of the run, at most
+constexpr std::int32_t kChunk = 4096;      // trial divisions taken at a time: about 0.35 us
+constexpr std::int32_t kLargest = 1 << 20; // beyond, divisor_sum splits each candidate itself
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// The packed words hold values up to kLargest, their chunk counts and their sums (a proper
+// divisor sum of v is below v·ln v, so below 2^24 here).
+static_assert(kLargest < (1 << 24));
+static_assert((kLargest - 1) / kChunk + 1 < (1 << 12));
+
+std::int32_t chunks_of(std::int32_t value) {
+    return (value - 2) / kChunk + 1;
+}
+
+// The first trial divisor of chunk `chunk` of `value`; bound(value, chunks_of(value)) == value.
+std::int32_t bound(std::int32_t value, std::int32_t chunk) {
+    return std::min(1 + chunk * kChunk, value);
+}
+
+// claims: the value (bits 32-63), chunks taken from the bottom (16-31) and from the top (0-15).
+struct Claims {
+    std::int32_t value, bottom, top;
+    static Claims of(std::uint64_t word) {
+        return {static_cast<std::int32_t>(word >> 32),
+                static_cast<std::int32_t>(word >> 16 & 0xFFFF),
+                static_cast<std::int32_t>(word & 0xFFFF)};
+    }
+    std::uint64_t word() const {
+        return std::uint64_t(std::uint32_t(value)) << 32 | std::uint64_t(bottom) << 16 |
+               std::uint64_t(top);
+    }
+};
+
+// made: the value (bits 40-63), chunks summed from the bottom (28-39) and their sum (0-27).
+struct Made {
+    std::int32_t value, count;
+    std::int64_t sum;
+    static Made of(std::uint64_t word) {
+        return {static_cast<std::int32_t>(word >> 40),
+                static_cast<std::int32_t>(word >> 28 & 0xFFF),
+                static_cast<std::int64_t>(word & 0xFFFFFFF)};
+    }
+    std::uint64_t word() const {
+        return std::uint64_t(value) << 40 | std::uint64_t(count) << 28 | std::uint64_t(sum);
+    }
+};
+
+struct alignas(64) Slot {
+    std::atomic<std::uint64_t> claims{0};
+    std::atomic<std::uint64_t> made{0};
+};
+
+// The window the helpers work in: the candidate the innermost run tests now (bits 32-63) and one
+// past the last they may take (0-31; 0 when no run is under way).
+std::uint64_t window_of(std::int32_t front, std::int32_t end) {
+    return std::uint64_t(std::uint32_t(front)) << 32 | std::uint32_t(end);
+}
+std::int32_t front_of(std::uint64_t window) {
+    return static_cast<std::int32_t>(window >> 32);
+}
+std::int32_t end_of(std::uint64_t window) {
+    return static_cast<std::int32_t>(window & 0xFFFFFFFF);
+}
+
+std::atomic<bool> look_ahead_on{true};
+
+} // namespace
+
+class LookAhead {
+public:
+    // The process's look-ahead for the calling thread: started by the first run (never at
+    // start-up) on the thread that makes it, with one helper per further core (up to 7); null on
+    // any other thread, with one core, or when no helper could start.
+    static LookAhead* forThisThread();
+
+    // The main thread: the window is now the run's from `front` on (a run's own candidates), or
+    // it changed to another run (`new_run`: started, ended, or taken up again).
+    void follow(std::int32_t front, std::int32_t end, bool new_run);
+
+    // The main thread: the proper divisor sum of `value`, 2 <= value < the window's end.
+    std::int64_t divisorSum(std::int32_t value);
+
+    LookAhead(const LookAhead&) = delete;
+    LookAhead& operator=(const LookAhead&) = delete;
+
+private:
+    friend class AheadRun;
+
+    LookAhead();
+    ~LookAhead() = default;
+
+    Slot& slot(std::int32_t value) { return slots_[static_cast<std::size_t>(value % kWindow)]; }
+    std::int64_t takeFromTop(Slot& slot, std::int32_t value, std::int32_t& taken);
+    void tryWake();
+    void help();
+    bool takeWork(std::uint64_t window);
+    bool takeBottom(std::int32_t value);
+    void sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk);
+    void sleep(std::uint64_t window);
+
+    std::thread::id owner_ = std::this_thread::get_id();
+    AheadRun* innermost_ = nullptr; // on the owning thread
+    Slot slots_[kWindow];
+    alignas(64) std::atomic<std::uint64_t> window_{0};
+    alignas(64) std::atomic<std::int64_t> wake_at_{kNever}; // the front that wakes the helpers
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::uint64_t wakes_ = 0; // under mutex_
+    std::vector<std::thread> helpers_;
+};
+
+LookAhead* LookAhead::forThisThread() {
+    // Never destroyed, as the divisor pool: exiting must not wait on a helper.
+    static LookAhead* const ahead = [] {
+        auto* made = new LookAhead;
+        if (!made->helpers_.empty())
+            return made;
+        delete made;
+        return static_cast<LookAhead*>(nullptr);
+    }();
+    return ahead && ahead->owner_ == std::this_thread::get_id() ? ahead : nullptr;
+}
+
+LookAhead::LookAhead() {
+    // Beyond 8 threads a window of 64 candidates has too little for each.
+    const unsigned cores = std::clamp(usable_cores(), 1u, 8u);
+    // A helper the system refuses only leaves more to the main thread.
+    try {
+        for (unsigned i = 1; i < cores; ++i)
+            helpers_.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+    }
+    for (std::thread& helper : helpers_)
+        helper.detach();
+}
+
+// The stores need not wait for the helpers to see them (a full barrier costs the main thread a
+// round trip to the other core every candidate): a helper that reads an older window works a
+// little too far behind, and one that goes to sleep just as the main thread passes its wake-up
+// point is woken at the next candidate instead.
+void LookAhead::follow(std::int32_t front, std::int32_t end, bool new_run) {
+    window_.store(window_of(front, end), std::memory_order_release);
+    if (new_run && end != 0) // every candidate tries until a wake gets through
+        wake_at_.store(0, std::memory_order_release);
+    if (front >= wake_at_.load(std::memory_order_acquire))
+        tryWake();
+}
+
+void LookAhead::tryWake() {
+    if (!mutex_.try_lock())
+        return; // a helper is on its way to sleep: the next candidate tries again
+    ++wakes_;
+    wake_at_.store(kNever, std::memory_order_release);
+    mutex_.unlock();
+    wake_.notify_all();
+}
+
+std::int64_t LookAhead::divisorSum(std::int32_t value) {
+    Slot& slot = this->slot(value);
+    const std::int32_t chunks = chunks_of(value);
+    if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
+        made.value == value && made.count == chunks)
+        return made.sum;
+    std::int32_t taken = 0; // chunks summed here from the top
+    std::int64_t sum = takeFromTop(slot, value, taken);
+    // What the helpers summed from the bottom, up to where the top begins; between the two, a
+    // helper's chunk under way, or anything a disturbed slot lost, is summed here.
+    std::int32_t from = 0;
+    if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
+        made.value == value && made.count <= chunks - taken) {
+        from = made.count;
+        sum += made.sum;
+    }
+    if (from < chunks - taken)
+        sum += divisor_sum_alone(value, bound(value, from), bound(value, chunks - taken));
+    slot.made.store(Made{value, chunks, sum}.word(), // for a nested run that tests it again
+                    std::memory_order_release);
+    return sum;
+}
+
+// Takes chunks from the top, half of what is left at a time, and sums them; `taken` counts them.
+std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t& taken) {
+    const std::int32_t chunks = chunks_of(value);
+    std::int64_t sum = 0;
+    for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
+        const Claims claims = Claims::of(word);
+        Claims next;
+        if (claims.value != value) {
+            if (taken != 0)
+                break; // taken over by a helper on a stale window: the rest is summed alone
+            next = {value, 0, (chunks + 1) / 2};
+            slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
+        } else if (claims.top == taken && claims.bottom + taken < chunks) {
+            next = {value, claims.bottom, taken + (chunks - claims.bottom - taken + 1) / 2};
+        } else {
+            break;
+        }
+        if (!slot.claims.compare_exchange_weak(word, next.word()))
+            continue;
+        sum +=
+            divisor_sum_alone(value, bound(value, chunks - next.top), bound(value, chunks - taken));
+        taken = next.top;
+        word = next.word();
+    }
+    return sum;
+}
+
+void LookAhead::help() {
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "look-ahead"); // as top -H and the tests show it
+#endif
+    for (;;) {
+        const std::uint64_t window = window_.load();
+        if (!takeWork(window))
+            sleep(window);
+    }
+}
+
+// Takes the lowest candidate of the window that no helper has and that has chunks left.
+bool LookAhead::takeWork(std::uint64_t window) {
+    const std::int64_t last =
+        std::min(std::int64_t{front_of(window)} + kWindow, std::int64_t{end_of(window)});
+    for (std::int64_t value = std::max(front_of(window), 2); value < last; ++value)
+        if (takeBottom(static_cast<std::int32_t>(value)))
+            return true;
+    return false;
+}
+
+bool LookAhead::takeBottom(std::int32_t value) {
+    Slot& slot = this->slot(value);
+    const std::int32_t chunks = chunks_of(value);
+    for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
+        const Claims claims = Claims::of(word);
+        if (claims.value == value) {
+            if (claims.bottom != 0 || claims.top >= chunks)
+                return false;
+            if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
+                made.value == value && made.count == chunks)
+                return false;
+        } else {
+            slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
+        }
+        const Claims next{value, 1, claims.value == value ? claims.top : 0};
+        if (slot.claims.compare_exchange_weak(word, next.word())) {
+            sumFromBottom(slot, value, 0);
+            return true;
+        }
+    }
+}
+
+// Sums chunk after chunk from `chunk` up, while they are still this helper's to take. It does not
+// look at the window meanwhile (the main thread rewrites it every candidate): a candidate that
+// another run took the look-ahead from is finished all the same, some microseconds at most.
+void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk) {
+    const std::int32_t chunks = chunks_of(value);
+    for (;;) {
+        const std::int64_t sum =
+            divisor_sum_alone(value, bound(value, chunk), bound(value, chunk + 1));
+        for (std::uint64_t word = slot.made.load(std::memory_order_acquire);;) {
+            const Made made = Made::of(word);
+            if (made.value != value || made.count != chunk)
+                return; // the slot was disturbed, or the main thread has summed the rest
+            if (slot.made.compare_exchange_weak(word,
+                                                Made{value, chunk + 1, made.sum + sum}.word()))
+                break;
+        }
+        ++chunk;
+        for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
+            const Claims claims = Claims::of(word);
+            if (claims.value != value || claims.bottom != chunk || chunk + claims.top >= chunks)
+                return;
+            if (slot.claims.compare_exchange_weak(word,
+                                                  Claims{value, chunk + 1, claims.top}.word()))
+                break;
+        }
+    }
+}
+
+// Sleeps until the run has moved half a window on from `window`, or another run is followed; not
+// at all if either happened already. A wake that the main thread could not deliver (this or
+// another helper held the mutex) is delivered here, so that no helper waits for the next
+// candidate, which a long yield (an error box up) may hold back.
+void LookAhead::sleep(std::uint64_t window) {
+    std::unique_lock lock(mutex_);
+    if (end_of(window) != 0) {
+        const std::int64_t front = front_of(window);
+        for (std::int64_t at = wake_at_.load(); front + kWindow / 2 < at;)
+            if (wake_at_.compare_exchange_weak(at, front + kWindow / 2))
+                break;
+        if (front >= wake_at_.load()) {
+            ++wakes_;
+            wake_at_.store(kNever);
+            lock.unlock();
+            wake_.notify_all();
+            return;
+        }
+    }
+    const std::uint64_t woken = wakes_;
+    if (window_.load() != window)
+        return;
+    wake_.wait(lock, [&] { return wakes_ != woken; });
+}
+
+AheadRun::AheadRun(std::int32_t limit)
+    : ahead_(look_ahead_on.load(std::memory_order_relaxed) ? LookAhead::forThisThread() : nullptr),
+      outer_(ahead_ ? ahead_->innermost_ : nullptr),
+      end_(divisor_sum_splits(1) ? 2 : std::clamp(limit, 1, kLargest) + 1) {
+    if (!ahead_)
+        return;
+    ahead_->innermost_ = this;
+    ahead_->follow(front_, end_, true);
+}
+
+AheadRun::~AheadRun() {
+    if (!ahead_)
+        return;
+    ahead_->innermost_ = outer_;
+    if (outer_)
+        ahead_->follow(outer_->front_, outer_->end_, true);
+    else
+        ahead_->follow(0, 0, true);
+}
+
+std::int64_t AheadRun::divisorSum(std::int32_t candidate) {
+    if (candidate < 2)
+        return 0;
+    if (!ahead_ || candidate >= end_)
+        return divisor_sum(candidate, 1, candidate);
+    front_ = candidate;
+    ahead_->follow(candidate, end_, false);
+    return ahead_->divisorSum(candidate);
+}
+
+std::int32_t AheadRun::isPerfect(std::int32_t candidate) {
+    return divisorSum(candidate) == candidate ? candidate : 0;
+}
+
+void force_look_ahead(bool use) {
+    look_ahead_on.store(use, std::memory_order_relaxed);
+}
