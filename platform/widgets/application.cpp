@@ -7,7 +7,7 @@
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/startup_show.h"
-#include "platform/widgets/due_paint.h"
+#include "platform/widgets/label/due_paint.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/window_modal.h"
 

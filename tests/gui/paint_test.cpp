@@ -6,7 +6,7 @@
 // test's own, which moves only when the test says.
 #include "window_driver.h"
 
-#include "platform/widgets/frame_pacer.h"
+#include "platform/widgets/label/frame_pacer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "platform/widgets/frame_pacer.h"
+#include "platform/widgets/label/frame_pacer.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/widgets/held_name_changes.h"
+#include "platform/widgets/label/held_name_changes.h"
 
 #include <QAccessible>
 #include <QObject>

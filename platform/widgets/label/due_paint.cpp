@@ -1,4 +1,4 @@
-#include "platform/widgets/due_paint.h"
+#include "platform/widgets/label/due_paint.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "platform/widgets/label.h"
+#include "platform/widgets/label/label.h"
 
-#include "platform/widgets/held_name_changes.h"
+#include "platform/widgets/label/held_name_changes.h"
 
 #include <QBackingStore>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/rules/digit_glyphs.h"
+#include "platform/widgets/label/digit_glyphs.h"
 
 #include <QTextLayout>
 #include <QtMath>

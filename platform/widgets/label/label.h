@@ -1,9 +1,9 @@
 // A text label that sizes itself to its caption and takes no focus.
 #pragma once
 
-#include "platform/rules/digit_glyphs.h"
-#include "platform/widgets/due_paint.h"
-#include "platform/widgets/frame_pacer.h"
+#include "platform/widgets/label/digit_glyphs.h"
+#include "platform/widgets/label/due_paint.h"
+#include "platform/widgets/label/frame_pacer.h"
 
 #include <QGlyphRun>
 #include <QLabel>
