@@ -7,7 +7,7 @@
 #include "platform/widgets/notify_event.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/form.h"
-#include "platform/widgets/label.h"
+#include "platform/widgets/label/label.h"
 #include "platform/widgets/memo.h"
 #include "search/run.h"
 

@@ -7,7 +7,6 @@
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/startup_show.h"
-#include "platform/widgets/due_paint.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/window_modal.h"
 
@@ -58,17 +57,9 @@ TApplication::TApplication(int& argc, char** argv)
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
     // A dialog's native window (the error box's, made to set its hints) must not make Qt give
-    // every control of its owner one too: the label paints straight into the form's window, which
-    // native controls would cover.
+    // every control of its owner one too: each would be a window of its own to the window system,
+    // flushed and moved on its own, for nothing.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    // Any event loop (ours, a modal box's) paints what is due before it waits. Qt's Wayland
-    // plugin sends what it has queued for the compositor before that, at the same signal, so a
-    // paint then wakes the loop at once, for the plugin to send it too.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [] {
-                if (DuePaint::paintAll())
-                    QAbstractEventDispatcher::instance()->wakeUp();
-            });
     // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
     icon.setAutoDetectImageFormat(false);
@@ -106,13 +97,9 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int pass = 0; pass < max_passes; ++pass) {
-        // What is due is painted first, and again after a pass that may have set more (a nested
-        // run's last caption) or let a new frame come.
-        DuePaint::paintDue();
+    for (int pass = 0; pass < max_passes; ++pass)
         if (!dispatcher->processEvents(QEventLoop::AllEvents))
             break;
-    }
 }
 
 bool TApplication::closesApplication(const QWidget* form) {

@@ -144,7 +144,6 @@ private slots:
     void lineEndTypedIntoResults();
     void memoAppendsALine_data();
     void memoAppendsALine();
-    void labelSizesItselfToItsCaption();
     void limitBoxKeys_data();
     void limitBoxKeys();
     void limitBoxMouse_data();
@@ -992,17 +991,6 @@ void WindowTest::memoAppendsALine() {
     memo.appendLine(text.isEmpty() ? QStringLiteral("6") : QStringLiteral("28"));
     QTEST(memo.toPlainText(), "appended");
     QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
-}
-
-void WindowTest::labelSizesItselfToItsCaption() {
-    TLabel* label = Form1->Label1;
-    QCOMPARE(label->pos(), QPoint(200, 280));
-    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    for (const QString& caption :
-         {QStringLiteral("Label1"), QStringLiteral("1"), QStringLiteral("2147483647")}) {
-        label->setCaption(caption);
-        QCOMPARE(label->size(), QFontMetrics(label->font()).size(0, caption));
-    }
 }
 
 void WindowTest::limitBoxDrawsAsALineEdit_data() {

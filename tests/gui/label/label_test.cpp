@@ -1,12 +1,12 @@
-// What reaches the X server when the progress label changes, as a run changes it: a new caption is
-// sent at once when a frame is due and otherwise at the first yield a frame later, with nothing of
-// the old one left over, and nothing is sent in between; when the program waits, the screen shows
-// the caption exactly. The screen is read back from the X server, so a paint that stays in Qt's
-// backing store, or a flush put off until later, fails. The frames are counted on a clock of the
-// test's own, which moves only when the test says.
+// The progress label, TLabel: its place and size for a caption, and what reaches the X server when
+// it changes, as a run changes it: a new caption is sent at once when a frame is due and otherwise
+// at the first yield a frame later, with nothing of the old one left over, and nothing is sent in
+// between; when the program waits, the screen shows the caption exactly. The screen is read back
+// from the X server, so a paint that stays in Qt's backing store, or a flush put off until later,
+// fails. The frames are counted on a clock of the test's own, which moves only when the test says.
 #include "window_driver.h"
 
-#include "platform/widgets/frame_pacer.h"
+#include "platform/widgets/label/frame_pacer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -76,7 +76,7 @@ void clickButton() {
 
 } // namespace
 
-class PaintTest : public QObject {
+class LabelTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -88,27 +88,28 @@ private slots:
     void runSendsOneCaptionPerFrame();
     void drawsCaptionAsQLabel_data();
     void drawsCaptionAsQLabel();
+    void labelSizesItselfToItsCaption();
     void captionAfter_data();
     void captionAfter();
 };
 
-void PaintTest::initTestCase() {
+void LabelTest::initTestCase() {
     FramePacer::setClock([] { return now; });
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
-void PaintTest::init() {
+void LabelTest::init() {
     // Whatever waits goes to the screen now.
     nextFrame();
     Application->ProcessMessages();
 }
 
-void PaintTest::cleanupTestCase() {
+void LabelTest::cleanupTestCase() {
     FramePacer::setClock({});
 }
 
-void PaintTest::captionReachesScreenOncePerFrame_data() {
+void LabelTest::captionReachesScreenOncePerFrame_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     // clang-format off
@@ -116,21 +117,21 @@ void PaintTest::captionReachesScreenOncePerFrame_data() {
     QTest::newRow("shrinks, the old digits must go") << "10000" << "9";
     QTest::newRow("same width")                      << "1234" << "5678";
     QTest::newRow("back to the stored caption")      << "8128" << "Label1";
-    // A run's next number repaints only from its first changed digit on.
+    // A run's next numbers, most of their digits as before.
     QTest::newRow("next number, last digit")         << "8127" << "8128";
     QTest::newRow("next number, carried")            << "1299" << "1300";
     QTest::newRow("next number, one and seven")      << "171" << "177";
     // clang-format on
 }
 
-void PaintTest::captionReachesScreenOncePerFrame() {
+void LabelTest::captionReachesScreenOncePerFrame() {
     QFETCH(QString, before);
     QFETCH(QString, after);
     TLabel* label = Form1->Label1;
     label->setCaption(before);
     QRect area = label->geometry();
-    // A frame was due: the label itself was sent at once (what lay beyond a wider caption before
-    // is Qt's to repaint, at its next pass).
+    // A frame was due: the label was sent at once (and what lay beyond a wider caption before,
+    // which Qt repaints with it).
     QCOMPARE(onScreen(area), drawn(area));
     Application->ProcessMessages();
     label->setCaption(after);
@@ -151,7 +152,7 @@ void PaintTest::captionReachesScreenOncePerFrame() {
 // In a run, the caption goes to the screen once per frame, as it stands when the frame is due: with
 // the clock held, the screen keeps what it showed at 120 until 150, where a frame is let through,
 // and then shows 150 until the next. (Qt repaints the label itself when it grows, at 10 and 100.)
-void PaintTest::runSendsOneCaptionPerFrame() {
+void LabelTest::runSendsOneCaptionPerFrame() {
     clearForm1();
     const QRect area = QRect(Form1->Label1->pos(), QSize(40, 13)).adjusted(-2, -2, 2, 2);
     QImage at120;
@@ -174,7 +175,7 @@ void PaintTest::runSendsOneCaptionPerFrame() {
     QCOMPARE(at152, atNextWait(area).screen);
 }
 
-void PaintTest::drawsCaptionAsQLabel_data() {
+void LabelTest::drawsCaptionAsQLabel_data() {
     QTest::addColumn<QString>("caption");
     // clang-format off
     QTest::newRow("the stored caption")    << "Label1";
@@ -185,9 +186,10 @@ void PaintTest::drawsCaptionAsQLabel_data() {
     // clang-format on
 }
 
-// The label paints its caption itself (shaped once for size and paint alike): it must look and
-// measure exactly as Qt's own label does, in the form's font and colours.
-void PaintTest::drawsCaptionAsQLabel() {
+// The label takes its size from its caption (for numbers, from the widths of their digits): it must
+// look and measure exactly as Qt's own label adjusted to the caption does, in the form's font and
+// colours.
+void LabelTest::drawsCaptionAsQLabel() {
     QFETCH(QString, caption);
     TLabel* label = Form1->Label1;
     label->setCaption(caption);
@@ -201,7 +203,18 @@ void PaintTest::drawsCaptionAsQLabel() {
     QCOMPARE(drawn(label), drawn(&reference));
 }
 
-void PaintTest::captionAfter_data() {
+void LabelTest::labelSizesItselfToItsCaption() {
+    TLabel* label = Form1->Label1;
+    QCOMPARE(label->pos(), QPoint(200, 280));
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    for (const QString& caption :
+         {QStringLiteral("Label1"), QStringLiteral("1"), QStringLiteral("2147483647")}) {
+        label->setCaption(caption);
+        QCOMPARE(label->size(), QFontMetrics(label->font()).size(0, caption));
+    }
+}
+
+void LabelTest::captionAfter_data() {
     QTest::addColumn<bool>("boxBefore");
     QTest::addColumn<QString>("nestedLimit"); // typed and clicked at 100, if not empty
     QTest::addColumn<int>("boxes");
@@ -214,7 +227,7 @@ void PaintTest::captionAfter_data() {
 
 // Whatever came before, the label's caption reaches the screen: after a run to 300 with one of
 // these before it or inside it, the screen shows 300 once the program waits.
-void PaintTest::captionAfter() {
+void LabelTest::captionAfter() {
     QFETCH(bool, boxBefore);
     QFETCH(QString, nestedLimit);
     QFETCH(int, boxes);
@@ -240,6 +253,6 @@ void PaintTest::captionAfter() {
     QCOMPARE(seen.screen, seen.drawn);
 }
 
-FORM1_TEST_MAIN(PaintTest)
+FORM1_TEST_MAIN(LabelTest)
 
-#include "paint_test.moc"
+#include "label_test.moc"
