@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-extra")
 # changelog of a native package, compressed without a name or a time stamp.
 set(_perfect_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 set(_perfect_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+# Ninja makes an output's folder itself; the Makefile generators do not.
 add_custom_command(OUTPUT ${_perfect_changelog}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
                    COMMAND sh -c "gzip -9nc < '${PROJECT_SOURCE_DIR}/packaging/changelog' > '${_perfect_changelog}'"
                    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(perfect_changelog ALL DEPENDS ${_perfect_changelog})

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything (core, window, tests) with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer in build-asan and runs every test but the outside project's build
-# (consumer_add_subdirectory), which takes none of these settings and runs with the dev tests;
-# any report fails the test it comes from. Built with clang 14: the fuzzer needs it anyway, and its UBSan checks more
-# (-fsanitize=function) than g++'s. The options are in CMakePresets.json (preset asan).
+# Builds everything but the benchmarks (core, window, tests) with AddressSanitizer, LeakSanitizer
+# and UndefinedBehaviorSanitizer in build-asan and runs every test there (the outside project's
+# build, consumer_add_subdirectory, takes none of these settings and is built plain); any report
+# fails the test it comes from. Built with clang 14: the fuzzer needs it anyway, and its UBSan
+# checks more (-fsanitize=function) than g++'s. The tree uses CMake's default generator (Unix
+# Makefiles), as a packager's build does, so that the install and package tests check that build
+# too. The options are in CMakePresets.json (preset asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A tree configured when this preset used Ninja: CMake will not change a tree's generator.
+if grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$' build-asan/CMakeCache.txt; then
+  set -- --fresh "$@"
+fi
 scripts/build.sh asan "$@"
 ctest --preset asan

@@ -2,11 +2,9 @@
 
 #include "platform/convert/convert.h"
 
-#include "platform/native/show_request.h"
 #include "platform/native/x11_window.h"
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
-#include "platform/rules/startup_show.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/window_modal.h"
 
@@ -142,17 +140,7 @@ bool TApplication::event(QEvent* event) {
 
 void TApplication::showMainForm() {
     TForm* form = MainForm();
-    switch (startup_show(platform_show_request())) {
-    case StartupShow::Minimized:
-        form->showMinimized();
-        return;
-    case StartupShow::Maximized:
-        form->showMaximized();
-        break;
-    case StartupShow::Normal:
-        form->show();
-        break;
-    }
+    form->show();
     // Without a window manager nothing else would give it the keyboard.
     form->activateWindow();
 }

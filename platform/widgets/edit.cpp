@@ -65,7 +65,6 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
 
 void TEdit::setText(const QString& text) {
     const QString old = std::exchange(text_, text);
-    const qsizetype from = cursor_;
     cursor_ = anchor_ = text_.size();
     preedit_.clear();
     preeditFormats_.clear();
@@ -75,8 +74,6 @@ void TEdit::setText(const QString& text) {
         QAccessibleTextUpdateEvent event(this, 0, old, text_);
         QAccessible::updateAccessibility(&event);
     }
-    if (from != cursor_)
-        emit cursorPositionChanged(from, cursor_);
     emit textChanged(text_);
     updateMicroFocus();
     update();
@@ -115,18 +112,14 @@ void TEdit::select(qsizetype anchor, qsizetype cursor) {
     updateMicroFocus();
     if (selectionMoved)
         selectionMovedNotice();
-    if (from != cursor_) {
-        emit cursorPositionChanged(from, cursor_);
-        if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent event(this, int(cursor_));
-            QAccessible::updateAccessibility(&event);
-        }
+    if (from != cursor_ && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, int(cursor_));
+        QAccessible::updateAccessibility(&event);
     }
 }
 
 // As Qt's line edit tells it: no selection is -1 to -1, the caret given beside.
 void TEdit::selectionMovedNotice() {
-    emit selectionChanged();
     if (!QAccessible::isActive())
         return;
     const bool selected = hasSelectedText();
@@ -155,7 +148,6 @@ void TEdit::edit(qsizetype start, qsizetype length, const QString& inserted, Edi
 // whole text replaced hands its buffer over.
 QString TEdit::changeText(qsizetype start, qsizetype length, const QString& inserted) {
     const bool accessible = QAccessible::isActive();
-    const qsizetype from = cursor_;
     const bool hadSelection = hasSelectedText();
     QString removed;
     if (start == 0 && length == text_.size()) {
@@ -182,8 +174,6 @@ QString TEdit::changeText(qsizetype start, qsizetype length, const QString& inse
     }
     if (hadSelection)
         selectionMovedNotice();
-    if (from != cursor_)
-        emit cursorPositionChanged(from, cursor_);
     emit textChanged(text_);
     restartBlink();
     updateMicroFocus();

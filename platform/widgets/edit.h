@@ -67,8 +67,6 @@ public:
 
 signals:
     void textChanged(const QString& text);
-    void cursorPositionChanged(qsizetype from, qsizetype to);
-    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -2,7 +2,22 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+
+namespace {
+
+// The entry of a control's standard context menu that does what `key` does, found by the
+// shortcut it shows (Qt 6.4 names none of them); null if there is none.
+QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key) {
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->text().section(u'\t', 1) == shortcut)
+            return action;
+    return nullptr;
+}
+
+} // namespace
 
 bool types_characters(const QKeyEvent& event) {
     const QString text = event.text();
@@ -25,14 +40,6 @@ EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
     default:
         return EditKind::Other;
     }
-}
-
-QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key) {
-    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator() && action->text().section(u'\t', 1) == shortcut)
-            return action;
-    return nullptr;
 }
 
 void offer_one_level_undo(QMenu* menu, bool canUndo, const std::function<void()>& undo) {

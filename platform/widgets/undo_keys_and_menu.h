@@ -3,11 +3,8 @@
 
 #include "platform/rules/one_level_undo.h"
 
-#include <QKeySequence>
-
 #include <functional>
 
-class QAction;
 class QKeyEvent;
 class QMenu;
 
@@ -18,10 +15,6 @@ bool types_characters(const QKeyEvent& event);
 // What a key press does to the text, as far as runs of changes go: Typing for characters (and,
 // where `multiLine`, Enter), Deleting for Backspace and Delete, Other for the rest.
 EditKind edit_kind(const QKeyEvent& event, bool multiLine);
-
-// The entry of a control's standard context menu that does what `key` does, found by the
-// shortcut it shows (Qt 6.4 names none of them); null if there is none.
-QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key);
 
 // A control's standard context menu offers the one level: its Undo entry calls `undo` instead
 // of Qt's own and is enabled by `canUndo`; its Redo entry goes, since a second undo redoes.

@@ -2,14 +2,10 @@
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/form_geometry.h"
-#include "platform/rules/startup_show.h"
 #include "platform/rules/text_steps.h"
 
 #include <QTest>
 #include <QTextLayout>
-
-Q_DECLARE_METATYPE(ShowRequest)
-Q_DECLARE_METATYPE(StartupShow)
 
 class RulesTest : public QObject {
     Q_OBJECT
@@ -23,8 +19,6 @@ private slots:
     void isolatedQuote();
     void elide_data();
     void elide();
-    void startupShow_data();
-    void startupShow();
     void fontHeight_data();
     void fontHeight();
     void controlGeometry_data();
@@ -132,22 +126,6 @@ void RulesTest::elide() {
     QFETCH(QString, text);
     QFETCH(int, maxChars);
     QTEST(elide_middle(text, maxChars), "shown");
-}
-
-void RulesTest::startupShow_data() {
-    QTest::addColumn<ShowRequest>("request");
-    QTest::addColumn<StartupShow>("show");
-    // clang-format off
-    QTest::newRow("none")                         << ShowRequest::None << StartupShow::Normal;
-    QTest::newRow("maximised")                    << ShowRequest::Maximized << StartupShow::Maximized;
-    QTest::newRow("minimised without activation") << ShowRequest::MinimizedNoActivate << StartupShow::Minimized;
-    QTest::newRow("any other request is ignored") << ShowRequest::Other << StartupShow::Normal;
-    // clang-format on
-}
-
-void RulesTest::startupShow() {
-    QFETCH(ShowRequest, request);
-    QTEST(startup_show(request), "show");
 }
 
 void RulesTest::fontHeight_data() {
