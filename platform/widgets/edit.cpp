@@ -253,6 +253,9 @@ bool TEdit::event(QEvent* event) {
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (handleKey(*event)) {
+        // What the keys selected is offered to X11's selection too, as a mouse selection is.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            copy(QClipboard::Selection);
         event->accept();
     } else {
         event->ignore(); // Enter, Escape and the rest go on to the form, which presses nothing
@@ -320,7 +323,10 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
     // Backspace and Delete with nothing selected continue a run of deletions.
     const EditKind deleting = edit_kind(event, false);
     if (event.matches(QKeySequence::Paste)) {
-        paste();
+        // Ctrl+Shift+Insert pastes X11's selection, where it is a binding of Paste at all.
+        const bool selection = event.key() == Qt::Key_Insert &&
+                               event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event.matches(QKeySequence::Cut)) {
         cut();
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
