@@ -351,16 +351,11 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
             --from;
         deleteSelectionOr(std::max<qsizetype>(0, from), cursor_, deleting);
     } else {
-        // Characters typed, joiners among them; with Ctrl, Alt or Meta held a key is a command,
-        // whatever text it carries (Ctrl+B types no "b").
-        const QString typed = event.text();
-        const bool joiner =
-            typed.size() == 1 && (typed[0] == QChar(0x200c) || typed[0] == QChar(0x200d));
-        const bool command =
-            event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!types_characters(event) && !(joiner && !command))
+        // Characters typed; with Ctrl, Alt or Meta held a key is a command, whatever text it
+        // carries (Ctrl+B types no "b").
+        if (!types_characters(event))
             return false;
-        edit(selectionStart(), selectionLength(), typed, EditKind::Typing);
+        edit(selectionStart(), selectionLength(), event.text(), EditKind::Typing);
     }
     return true;
 }
