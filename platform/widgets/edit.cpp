@@ -198,6 +198,16 @@ void TEdit::deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind) {
         edit(from, to - from, {}, kind);
 }
 
+// Ctrl+Backspace and Ctrl+Delete, as in Qt's line edit: the caret goes a word to `to`, the
+// selection's other end staying, and what is then selected goes. Where nothing is then selected
+// nothing goes (the line edit would delete the character after the caret instead).
+void TEdit::deleteWord(qsizetype to, EditKind kind) {
+    const EditKind run = hasSelectedText() ? EditKind::Other : kind;
+    select(anchor_, to);
+    if (hasSelectedText())
+        edit(selectionStart(), selectionLength(), {}, run);
+}
+
 void TEdit::copy(QClipboard::Mode mode) const {
     if (hasSelectedText())
         QGuiApplication::clipboard()->setText(selectedText(), mode);
@@ -340,10 +350,10 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
     } else if (event.matches(QKeySequence::Delete)) {
         deleteSelectionOr(cursor_, next_character(text_, cursor_), deleting);
     } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        deleteSelectionOr(cursor_, next_word(text_, cursor_), deleting);
+        deleteWord(next_word(text_, cursor_), deleting);
     } else if (event.matches(QKeySequence::DeleteStartOfWord) ||
                (event.key() == Qt::Key_Backspace && event.modifiers() & Qt::ControlModifier)) {
-        deleteSelectionOr(previous_word(text_, cursor_), cursor_, deleting);
+        deleteWord(previous_word(text_, cursor_), deleting);
     } else if (event.key() == Qt::Key_Backspace) {
         // One code point back, as Qt's line edit deletes: an accent typed last goes alone.
         qsizetype from = cursor_ - 1;

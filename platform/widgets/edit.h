@@ -94,6 +94,7 @@ private:
     void edit(qsizetype start, qsizetype length, const QString& inserted, EditKind kind);
     QString changeText(qsizetype start, qsizetype length, const QString& inserted);
     void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
+    void deleteWord(qsizetype to, EditKind kind);
     void moveCursor(qsizetype position, bool mark);
     void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();

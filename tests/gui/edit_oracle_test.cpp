@@ -526,6 +526,21 @@ void LineEditDriver::step(const Step& step) {
         offerSelection(); // a second Ctrl+Z is the redo
         return;
     }
+    // A word deleted goes as the line edit's does, but never forward: where the step leaves
+    // nothing selected, the line edit would delete the character after the caret.
+    const bool wordBack = step.key.key() == Qt::Key_Backspace &&
+                          (step.key.keyboardModifiers() & Qt::ControlModifier);
+    if (step.kind == Kind::Key && (wordBack || key.matches(QKeySequence::DeleteEndOfWord))) {
+        const QString before = edit_->text();
+        const qsizetype selectionStart = edit_->hasSelectedText() ? edit_->selectionStart() : -1;
+        const qsizetype cursor = edit_->cursorPosition();
+        wordBack ? edit_->cursorWordBackward(true) : edit_->cursorWordForward(true);
+        if (edit_->hasSelectedText())
+            edit_->del();
+        offerSelection();
+        recordChange(before, selectionStart, cursor, step, key);
+        return;
+    }
     // Alt and Super make a key a command, which types nothing.
     const bool typesText = step.kind == Kind::Key && !key.text().isEmpty() &&
                            key.text()[0].isPrint() &&
@@ -580,15 +595,15 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
     if (!editing || (after == before && selectionStart < 0))
         return;
     const qsizetype caret = edit_->cursorPosition();
+    // What only deletes leaves the caret where it began.
+    const bool cutting = keyed && (key.matches(QKeySequence::Cut) ||
+                                   key.matches(QKeySequence::DeleteEndOfLine) ||
+                                   key.matches(QKeySequence::DeleteCompleteLine));
     qsizetype start = selectionStart >= 0 ? selectionStart : cursor;
-    if (keyed && key.matches(QKeySequence::DeleteEndOfLine))
-        start = cursor;
-    else if (keyed && key.matches(QKeySequence::DeleteCompleteLine))
-        start = 0;
+    if (deleting || cutting)
+        start = caret;
     else if (step.kind == Kind::Replace)
         start = std::max<qsizetype>(0, start - 1);
-    else if (deleting && selectionStart < 0)
-        start = std::min(cursor, caret);
     if (step.kind == Kind::MiddleClick) // the click put the caret first
         start = caret - (after.size() - before.size());
     const qsizetype inserted = caret - start;
