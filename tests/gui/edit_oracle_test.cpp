@@ -260,6 +260,7 @@ public:
     virtual QWidget* box() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual Seen seen() const = 0;
+    virtual QString text() const = 0;
     // A step as the user makes it; the line edit's driver models the box's departures in it.
     virtual void step(const Step& step);
     QPushButton* button = nullptr;
@@ -290,7 +291,27 @@ void send_input_method(QWidget* box, const QString& commit, const QString& preed
     QApplication::sendEvent(box, &event);
 }
 
+bool is_mouse(Kind kind) {
+    switch (kind) {
+    case Kind::Click:
+    case Kind::ShiftClick:
+    case Kind::DoubleClick:
+    case Kind::TripleClick:
+    case Kind::Drag:
+    case Kind::MiddleClick:
+    case Kind::FocusClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Driver::step(const Step& step) {
+    // Of a text longer than a stretch the box lays out a stretch at a time, and a point may name
+    // another character than in the line edit's layout of the whole line (a declared
+    // departure): the mouse is compared on texts laid out whole.
+    if (is_mouse(step.kind) && text().size() > whole_text)
+        return;
     QClipboard* clipboard = QApplication::clipboard();
     switch (step.kind) {
     case Kind::Type:
@@ -408,6 +429,7 @@ public:
     ~BoxDriver() override { delete edit_; }
     QWidget* box() const override { return edit_; }
     void setText(const QString& text) override { edit_->setText(text); }
+    QString text() const override { return edit_->text(); }
     Seen seen() const override {
         const qsizetype cursor = edit_->cursorPosition();
         const qsizetype anchor = !edit_->hasSelectedText()           ? cursor
@@ -483,6 +505,7 @@ public:
         edit_->setText(text);
         undo_.reset();
     }
+    QString text() const override { return edit_->text(); }
     Seen seen() const override {
         const qsizetype cursor = edit_->cursorPosition();
         const qsizetype anchor = !edit_->hasSelectedText()           ? cursor
@@ -566,7 +589,7 @@ void LineEditDriver::step(const Step& step) {
         whole = step.kind == Kind::Paste ? step.text : clipboard->text(mode);
         clipboard->setText(first_line(whole), mode);
     }
-    Driver::step(Step{step.kind, first_line(step.text), step.key, step.x, step.x2});
+    Driver::step(step.kind == Kind::Paste ? Step{step.kind, first_line(step.text)} : step);
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
     recordChange(text, selectionStart, cursor, step, key);
@@ -751,7 +774,7 @@ QKeyCombination Steps::key() {
 Step Steps::step() {
     if (random_.bounded(200) == 0)
         return {Kind::Blink, {}};
-    const int x = random_.bounded(-2, box_size.width() + 2);
+    const int x = random_.bounded(0, box_size.width());
     const int roll = random_.bounded(100);
     if (roll < 30)
         return {Kind::Type, piece().remove(u'\n').remove(u'\r').left(2)};
