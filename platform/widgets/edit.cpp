@@ -305,12 +305,12 @@ bool TEdit::handleKey(QKeyEvent& event) {
     else if (event.matches(QKeySequence::SelectEndOfLine) ||
              event.matches(QKeySequence::SelectEndOfBlock))
         end(true);
+    // Over a selection the arrows go to its end and its start in the text, whatever the
+    // direction, as in Qt's line edit.
     else if (event.matches(QKeySequence::MoveToNextChar))
-        hasSelectedText() ? moveCursor(ahead > 0 ? selectionEnd() : selectionStart(), false)
-                          : step(ahead, false);
+        hasSelectedText() ? moveCursor(selectionEnd(), false) : step(ahead, false);
     else if (event.matches(QKeySequence::MoveToPreviousChar))
-        hasSelectedText() ? moveCursor(ahead > 0 ? selectionStart() : selectionEnd(), false)
-                          : step(-ahead, false);
+        hasSelectedText() ? moveCursor(selectionStart(), false) : step(-ahead, false);
     else if (event.matches(QKeySequence::SelectNextChar))
         step(ahead, true);
     else if (event.matches(QKeySequence::SelectPreviousChar))
