@@ -410,10 +410,12 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // Input methods read the text around the caret; a few hundred characters of it is plenty,
-    // where the whole of a long text would be copied at every key.
+    // Input methods read the text around the caret; a few hundred characters either side of it
+    // is plenty, where the whole of a long text would be copied at every key. The selection's
+    // other end, where it lies further, is told at the edge of what is told.
     constexpr qsizetype around = 256;
     const qsizetype from = std::max<qsizetype>(0, cursor_ - around);
+    const qsizetype to = std::min(text_.size(), cursor_ + around);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -430,15 +432,17 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorPosition:
         return int(cursor_ - from);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(anchor_, from, from + 2 * around) - from);
+        return int(std::clamp(anchor_, from, to) - from);
     case Qt::ImSurroundingText:
-        return text_.mid(from, std::min(cursor_, anchor_) - from + 2 * around);
-    case Qt::ImCurrentSelection:
-        return selectedText();
+        return text_.mid(from, to - from);
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(selectionStart(), from, to);
+        return text_.mid(start, std::clamp(selectionEnd(), from, to) - start);
+    }
     case Qt::ImTextBeforeCursor:
         return text_.mid(from, cursor_ - from);
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, around);
+        return text_.mid(cursor_, to - cursor_);
     case Qt::ImMaximumTextLength:
         return QVariant(); // none
     default:
