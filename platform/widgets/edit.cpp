@@ -502,6 +502,18 @@ QRect TEdit::cursorRect() const {
     return QRect(x - width, line.y(), 2 * width + 1, line.height());
 }
 
+// What a blink of the caret repaints: the caret with the flag that marks a right-to-left run,
+// as wide as Qt's line edit repaints it.
+QRect TEdit::caretStrip() const {
+    layOut();
+    const QRect line = lineRect();
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
+    const int x = line.x() + qRound(view_.caretX());
+    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+}
+
 QRect TEdit::characterRect(qsizetype position) const {
     layOut();
     const auto [left, right] = view_.characterSpan(position);
@@ -577,7 +589,7 @@ void TEdit::restartBlink() {
         blink_.start(period / 2, this);
     else
         blink_.stop();
-    update(cursorRect());
+    update(caretStrip());
 }
 
 void TEdit::stopBlink() {
@@ -588,7 +600,7 @@ void TEdit::stopBlink() {
 void TEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
-        update(cursorRect());
+        update(caretStrip());
     } else if (event->timerId() == tripleClick_.timerId()) {
         tripleClick_.stop();
     }

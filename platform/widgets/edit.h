@@ -101,6 +101,7 @@ private:
     void initStyleOption(QStyleOptionFrame* option) const;
     QRect lineRect() const; // where the line's text goes, in this widget's coordinates
     void layOut() const;    // the view follows the text and the caret
+    QRect caretStrip() const; // what a blink repaints
     void restartBlink();
     void stopBlink();
 
