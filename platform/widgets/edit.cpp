@@ -266,6 +266,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         // What the keys selected is offered to X11's selection too, as a mouse selection is.
         if (QGuiApplication::clipboard()->supportsSelection())
             copy(QClipboard::Selection);
+        restartBlink(); // after every key the box takes, as in Qt's line edit
         event->accept();
     } else {
         event->ignore(); // Enter, Escape and the rest go on to the form, which presses nothing
