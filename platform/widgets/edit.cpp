@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,11 +92,28 @@ void TEdit::setSelection(qsizetype start, qsizetype length) {
 }
 
 void TEdit::selectAll() {
+    commitPreedit();
     select(0, text_.size());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark) {
+    commitPreedit();
     select(mark ? anchor_ : position, position);
+}
+
+// A move of the caret ends what an input method is composing, as in Qt's line edit: the input
+// method is asked to commit it, and what it leaves is dropped.
+void TEdit::commitPreedit() {
+    if (preedit_.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (preedit_.isEmpty())
+        return;
+    preedit_.clear();
+    preeditFormats_.clear();
+    preeditCaret_ = 0;
+    preeditCaretShown_ = true;
+    update();
 }
 
 // The selection from `anchor` to the caret at `cursor` (nothing selected where they meet), told

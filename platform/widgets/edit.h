@@ -96,6 +96,7 @@ private:
     void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
     void deleteWord(qsizetype to, EditKind kind);
     void moveCursor(qsizetype position, bool mark);
+    void commitPreedit();
     void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;

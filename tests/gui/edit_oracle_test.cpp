@@ -351,7 +351,11 @@ void Driver::step(const Step& step) {
         send_input_method(box(), {}, step.text, 0);
         break;
     case Kind::Replace:
-        send_input_method(box(), step.text, {}, 1);
+        // An input method replaces what is before the caret where nothing is selected (the line
+        // edit, asked to with a selection, leaves a stale one behind).
+        send_input_method(box(), step.text, {}, box()->inputMethodQuery(Qt::ImCurrentSelection)
+                                                            .toString()
+                                                            .isEmpty());
         break;
     case Kind::Paste:
         clipboard->setText(step.text);
@@ -536,7 +540,31 @@ QString first_line(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
+// Whether the line edit takes the key as a move of the caret (or of the selection's end).
+bool moves_caret(QKeyCombination combination) {
+    const QKeyEvent key(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    for (QKeySequence::StandardKey move :
+         {QKeySequence::SelectAll, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
+          QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
+          QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
+          QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
+          QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
+          QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+          QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+          QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord})
+        if (key.matches(move))
+            return true;
+    return false;
+}
+
 void LineEditDriver::step(const Step& step) {
+    // A key or a click ends what an input method composes, as a move of the caret does in both;
+    // the line edit then moves its caret as if the composed text were there, past the end of
+    // the text even, where the box moves it in the text.
+    if (is_mouse(step.kind) || (step.kind == Kind::Key && moves_caret(step.key))) {
+        QInputMethodEvent ended;
+        QApplication::sendEvent(edit_, &ended);
+    }
     QClipboard* clipboard = QApplication::clipboard();
     const QKeyEvent key(QEvent::KeyPress, step.key.key(), step.key.keyboardModifiers(),
                         key_text(step.key));
