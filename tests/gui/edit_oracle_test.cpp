@@ -263,12 +263,15 @@ public:
     virtual QString text() const = 0;
     // A step as the user makes it; the line edit's driver models the box's departures in it.
     virtual void step(const Step& step);
+    // What comes before a step in both boxes; false where the step is not sent.
+    bool prepare(const Step& step);
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
 protected:
     void blink();
-    QImage off_; // the last frame a blink step saw with the caret off
+    QImage off_;             // the last frame a blink step saw with the caret off
+    bool composing_ = false; // an input method's text shows at the caret
 
     void sendKey(QKeyCombination key, const QString& text);
     QPoint at(int x) const { return QPoint(x, box_size.height() / 2); }
@@ -306,12 +309,23 @@ bool is_mouse(Kind kind) {
     }
 }
 
-void Driver::step(const Step& step) {
+bool Driver::prepare(const Step& step) {
     // Of a text longer than a stretch the box lays out a stretch at a time, and a point may name
     // another character than in the line edit's layout of the whole line (a declared
     // departure): the mouse is compared on texts laid out whole.
     if (is_mouse(step.kind) && text().size() > whole_text)
-        return;
+        return false;
+    // An input method that composes takes the keys itself; here it ends its composing first.
+    if (composing_ && (step.kind == Kind::Type || step.kind == Kind::Key)) {
+        QInputMethodEvent ended;
+        QApplication::sendEvent(box(), &ended);
+    }
+    composing_ =
+        step.kind == Kind::Preedit ? !step.text.isEmpty() : composing_ && is_mouse(step.kind);
+    return true;
+}
+
+void Driver::step(const Step& step) {
     QClipboard* clipboard = QApplication::clipboard();
     switch (step.kind) {
     case Kind::Type:
@@ -353,9 +367,8 @@ void Driver::step(const Step& step) {
     case Kind::Replace:
         // An input method replaces what is before the caret where nothing is selected (the line
         // edit, asked to with a selection, leaves a stale one behind).
-        send_input_method(box(), step.text, {}, box()->inputMethodQuery(Qt::ImCurrentSelection)
-                                                            .toString()
-                                                            .isEmpty());
+        send_input_method(box(), step.text, {},
+                          box()->inputMethodQuery(Qt::ImCurrentSelection).toString().isEmpty());
         break;
     case Kind::Paste:
         clipboard->setText(step.text);
@@ -544,14 +557,15 @@ QString first_line(const QString& text) {
 bool moves_caret(QKeyCombination combination) {
     const QKeyEvent key(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
     for (QKeySequence::StandardKey move :
-         {QKeySequence::SelectAll, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
-          QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
-          QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
-          QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
-          QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
-          QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-          QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-          QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord})
+         {QKeySequence::SelectAll, QKeySequence::MoveToStartOfLine,
+          QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfLine,
+          QKeySequence::MoveToEndOfBlock, QKeySequence::SelectStartOfLine,
+          QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfLine,
+          QKeySequence::SelectEndOfBlock, QKeySequence::MoveToNextChar,
+          QKeySequence::SelectNextChar, QKeySequence::MoveToPreviousChar,
+          QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord,
+          QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+          QKeySequence::SelectPreviousWord})
         if (key.matches(move))
             return true;
     return false;
@@ -579,8 +593,8 @@ void LineEditDriver::step(const Step& step) {
     }
     // A word deleted goes as the line edit's does, but never forward: where the step leaves
     // nothing selected, the line edit would delete the character after the caret.
-    const bool wordBack = step.key.key() == Qt::Key_Backspace &&
-                          (step.key.keyboardModifiers() & Qt::ControlModifier);
+    const bool wordBack =
+        step.key.key() == Qt::Key_Backspace && (step.key.keyboardModifiers() & Qt::ControlModifier);
     if (step.kind == Kind::Key && (wordBack || key.matches(QKeySequence::DeleteEndOfWord))) {
         const QString before = edit_->text();
         const qsizetype selectionStart = edit_->hasSelectedText() ? edit_->selectionStart() : -1;
@@ -647,9 +661,9 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
         return;
     const qsizetype caret = edit_->cursorPosition();
     // What only deletes leaves the caret where it began.
-    const bool cutting = keyed && (key.matches(QKeySequence::Cut) ||
-                                   key.matches(QKeySequence::DeleteEndOfLine) ||
-                                   key.matches(QKeySequence::DeleteCompleteLine));
+    const bool cutting =
+        keyed && (key.matches(QKeySequence::Cut) || key.matches(QKeySequence::DeleteEndOfLine) ||
+                  key.matches(QKeySequence::DeleteCompleteLine));
     qsizetype start = selectionStart >= 0 ? selectionStart : cursor;
     if (deleting || cutting)
         start = caret;
@@ -891,7 +905,8 @@ std::optional<Difference> first_difference(Stage& stage, const QString& text,
         driver->setText(text);
         seen[which] << driver->seen();
         for (const Step& step : steps) {
-            driver->step(step);
+            if (driver->prepare(step))
+                driver->step(step);
             seen[which] << driver->seen();
             if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
                 seen[which].last().pixels = driver->offFrame();
