@@ -111,7 +111,7 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
     layout_.setText(shown_text(QStringView(text).mid(start, end - start)));
     layout_.setFont(font_);
     QTextOption option;
-    option.setTextDirection(direction_);
+    option.setTextDirection(lineDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (preedit_.isEmpty()) {
@@ -200,8 +200,7 @@ void LineView::findDirection(const QString& text) {
         case QChar::DirAL:
             if (isolates == 0) {
                 firstStrong_ = i;
-                direction_ = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight
-                                                                : Qt::RightToLeft;
+                direction_ = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight : Qt::RightToLeft;
                 return;
             }
             break;
@@ -213,6 +212,26 @@ void LineView::findDirection(const QString& text) {
         if (clean)
             weakUpTo_ = i + 1;
     }
+}
+
+// The direction the line is laid out in: the text's, but where no strong character comes before
+// the caret, the first strong character of the text being composed there decides, as in Qt's
+// line edit, which lays that text out with the rest. The box still aligns by the text's own.
+Qt::LayoutDirection LineView::lineDirection() const {
+    if (preedit_.isEmpty() || (firstStrong_ >= 0 && firstStrong_ < caret_))
+        return direction_;
+    for (char32_t c : preedit_.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return direction_;
 }
 
 qsizetype LineView::toLayout(qsizetype position) const {
