@@ -36,6 +36,9 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
         start_ += delta;
         end_ += delta;
     } else if (start <= end_) {
+        // A stretch grown for characters of no width goes back to its length once they are gone.
+        if (start <= start_ && start + removed >= end_)
+            length_ = stretch;
         start_ = std::min(start_, start);
         end_ = std::max(start + inserted, end_ + delta);
     }
@@ -64,6 +67,7 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
         if (stale_ || start_ != 0 || end_ != size)
             layOut(text, 0, size);
     } else if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
+        length_ = stretch; // grown again below where the new place needs it
         moveStretchTo(text, caret, movedFrom, width);
     } else if (stale_) {
         layOut(text, character_start(text, start_), character_start(text, end_));
