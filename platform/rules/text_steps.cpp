@@ -17,6 +17,13 @@ bool is_separator(QChar c) {
     return separators.find(c.unicode()) != std::u16string_view::npos;
 }
 
+// An ASCII letter or digit: the common case of a word's character, told at once, so that a step
+// over a word of megabytes takes one tight loop.
+bool is_ascii_word(QChar c) {
+    const char16_t u = c.unicode();
+    return unsigned((u | 0x20) - u'a') < 26u || unsigned(u - u'0') < 10u;
+}
+
 bool is_space(QStringView text, qsizetype i) {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -104,7 +111,8 @@ qsizetype next_word(QStringView text, qsizetype position) {
         while (position < size && is_separator(text[position]))
             ++position;
     } else {
-        while (position < size && !is_space(text, position) && !is_separator(text[position]))
+        while (position < size && (is_ascii_word(text[position]) ||
+                                   (!is_space(text, position) && !is_separator(text[position]))))
             ++position;
     }
     while (position < size && is_space(text, position))
@@ -121,7 +129,9 @@ qsizetype previous_word(QStringView text, qsizetype position) {
         while (position > 0 && is_separator(text[position - 1]))
             --position;
     } else {
-        while (position > 0 && !is_space(text, position - 1) && !is_separator(text[position - 1]))
+        while (position > 0 &&
+               (is_ascii_word(text[position - 1]) ||
+                (!is_space(text, position - 1) && !is_separator(text[position - 1]))))
             --position;
     }
     return position;
