@@ -17,6 +17,11 @@ bool is_separator(QChar c) {
     return separators.find(c.unicode()) != std::u16string_view::npos;
 }
 
+// A control character is a word of its own, as in Qt's text layouts.
+bool is_control_character(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
+
 // An ASCII letter or digit: the common case of a word's character, told at once, so that a step
 // over a word of megabytes takes one tight loop.
 bool is_ascii_word(QChar c) {
@@ -107,12 +112,15 @@ qsizetype next_word(QStringView text, qsizetype position) {
     const qsizetype size = text.size();
     if (position < 0 || position >= size)
         return std::clamp<qsizetype>(position, 0, size);
-    if (is_separator(text[position])) {
+    if (is_control_character(text[position])) {
+        ++position;
+    } else if (is_separator(text[position])) {
         while (position < size && is_separator(text[position]))
             ++position;
     } else {
         while (position < size && (is_ascii_word(text[position]) ||
-                                   (!is_space(text, position) && !is_separator(text[position]))))
+                                   (!is_space(text, position) && !is_separator(text[position]) &&
+                                    !is_control_character(text[position]))))
             ++position;
     }
     while (position < size && is_space(text, position))
@@ -125,13 +133,16 @@ qsizetype previous_word(QStringView text, qsizetype position) {
         return std::clamp<qsizetype>(position, 0, text.size());
     while (position > 0 && is_space(text, position - 1))
         --position;
-    if (position > 0 && is_separator(text[position - 1])) {
+    if (position > 0 && is_control_character(text[position - 1])) {
+        --position;
+    } else if (position > 0 && is_separator(text[position - 1])) {
         while (position > 0 && is_separator(text[position - 1]))
             --position;
     } else {
         while (position > 0 &&
                (is_ascii_word(text[position - 1]) ||
-                (!is_space(text, position - 1) && !is_separator(text[position - 1]))))
+                (!is_space(text, position - 1) && !is_separator(text[position - 1]) &&
+                 !is_control_character(text[position - 1]))))
             --position;
     }
     return position;
