@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -371,7 +372,8 @@ void Driver::step(const Step& step) {
                           box()->inputMethodQuery(Qt::ImCurrentSelection).toString().isEmpty());
         break;
     case Kind::Paste:
-        clipboard->setText(step.text);
+        if (!step.text.isEmpty()) // else the clipboard holds what to paste already
+            clipboard->setText(step.text);
         sendKey(QKeyCombination(Qt::ControlModifier, Qt::Key_V), QStringLiteral("\x16"));
         break;
     case Kind::FocusTab:
@@ -629,9 +631,14 @@ void LineEditDriver::step(const Step& step) {
         clipboard->setText(step.text, QClipboard::Selection);
     if (paste || step.kind == Kind::MiddleClick) {
         whole = step.kind == Kind::Paste ? step.text : clipboard->text(mode);
-        clipboard->setText(first_line(whole), mode);
+        // An empty text is no text to the clipboard: the line edit would paste the whole.
+        auto* line = new QMimeData;
+        line->setText(first_line(whole));
+        clipboard->setMimeData(line, mode);
     }
-    Driver::step(step.kind == Kind::Paste ? Step{step.kind, first_line(step.text)} : step);
+    Driver::step(step.kind == Kind::Paste || step.kind == Kind::MiddleClick
+                     ? Step{step.kind, {}, {}, step.x}
+                     : step);
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
     recordChange(text, selectionStart, cursor, step, key);
@@ -1031,12 +1038,15 @@ void EditOracleTest::rows() {
              difference ? qPrintable(difference_text(unescaped(text), sequence, *difference)) : "");
 }
 
+// Every sequence runs, so that a long run tells all it finds: each that differs is printed (the
+// first three shrunk), and the test fails at the end, naming them.
 void EditOracleTest::random() {
     const int firstSeed = environment_number("EDIT_ORACLE_SEED", 1);
     const int events = environment_number("EDIT_ORACLE_EVENTS", 3000);
     QElapsedTimer timer;
     timer.start();
     int done = 0;
+    QStringList differing;
     for (int seed = firstSeed; done < events; ++seed) {
         Steps steps{quint32(seed)};
         const QString text = steps.text();
@@ -1047,13 +1057,18 @@ void EditOracleTest::random() {
         const auto difference = first_difference(*stage_, text, sequence);
         if (!difference)
             continue;
-        const QList<Step> shortest =
-            shrunk(*stage_, text, sequence.first(std::max<qsizetype>(0, difference->step + 1)));
+        // Shrinking reruns the sequence many times: the first few found are shrunk.
+        const QList<Step> first = sequence.first(std::max<qsizetype>(0, difference->step + 1));
+        const QList<Step> shortest = differing.size() < 3 ? shrunk(*stage_, text, first) : first;
         const auto again = first_difference(*stage_, text, shortest);
-        QFAIL(qPrintable(QStringLiteral("seed %1 (EDIT_ORACLE_SEED=%1): ").arg(seed) +
-                         difference_text(text, shortest, again ? *again : *difference)));
+        differing << QString::number(seed);
+        qWarning().noquote() << QStringLiteral("seed %1 (EDIT_ORACLE_SEED=%1): ").arg(seed) +
+                                    difference_text(text, shortest, again ? *again : *difference);
     }
-    qInfo("%d steps from seed %d, none differing, in %lld ms", done, firstSeed, timer.elapsed());
+    qInfo("%d steps from seed %d in %lld ms; %lld sequences of 40 differing", done, firstSeed,
+          timer.elapsed(), differing.size());
+    QVERIFY2(differing.isEmpty(),
+             qPrintable(QStringLiteral("differing at seeds ") + differing.join(u' ')));
 }
 
 QTEST_MAIN(EditOracleTest)
