@@ -571,7 +571,7 @@ void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         view_.setFont(font());
     else if (event->type() == QEvent::ActivationChange)
-        update(); // the selection takes the window's active or inactive colours
+        update();                // the selection takes the window's active or inactive colours
     QWidget::changeEvent(event); // repaints for font, style, palette and enabling
 }
 

@@ -100,8 +100,8 @@ private:
     void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;
-    QRect lineRect() const; // where the line's text goes, in this widget's coordinates
-    void layOut() const;    // the view follows the text and the caret
+    QRect lineRect() const;   // where the line's text goes, in this widget's coordinates
+    void layOut() const;      // the view follows the text and the caret
     QRect caretStrip() const; // what a blink repaints
     void restartBlink();
     void stopBlink();
