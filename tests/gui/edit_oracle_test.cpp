@@ -652,7 +652,7 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
     const bool deleting =
         keyed && (step.key.key() == Qt::Key_Backspace || step.key.key() == Qt::Key_Delete);
     const bool typed = step.kind == Kind::Type || step.kind == Kind::Commit ||
-                       step.kind == Kind::Replace ||
+                       step.kind == Kind::Replace || step.kind == Kind::Preedit ||
                        (keyed && !key.text().isEmpty() && key.text()[0].isPrint() &&
                         !is_command(step.key.keyboardModifiers()));
     const bool editing =
@@ -1071,5 +1071,13 @@ void EditOracleTest::random() {
              qPrintable(QStringLiteral("differing at seeds ") + differing.join(u' ')));
 }
 
-QTEST_MAIN(EditOracleTest)
+int main(int argc, char** argv) {
+    // A long run outlasts Qt Test's five minutes a test function.
+    if (qEnvironmentVariableIsSet("EDIT_ORACLE_EVENTS") &&
+        !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    QApplication application(argc, argv);
+    EditOracleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "edit_oracle_test.moc"
