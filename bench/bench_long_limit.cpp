@@ -7,14 +7,22 @@
 //   <action>_ms_<N>mib     from the key (sent as the window system sends it) to the box repainted
 //                          and the queue empty: type (a digit at the end), select_all (Ctrl+A),
 //                          delete (Delete on the whole selection), undo (Ctrl+Z), type_start
-//                          and delete_start (a digit typed, and one deleted, at the start)
+//                          and delete_start (a digit typed, and one deleted, at the start),
+//                          word_right and word_left (Ctrl+Right from the start, Ctrl+Left from
+//                          the end, over the one word), home, end, double_click (in the box's
+//                          middle), paste (Ctrl+V of the text over it all) and type_pasted (a
+//                          digit typed at the end just after)
+//   <action>_after_zw_ms_<N>mib   the same for paste, type, left, right and word_right in a
+//                          box that held 10^6 zero-width spaces before the digits were pasted
 //   scripts/with-xvfb.sh build-bench/bench/bench_long_limit [MiB ...]
 #include "Unit1.h"
 #include "platform/widgets/application.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -62,6 +70,32 @@ double answerMs(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& tex
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A double click in the middle of the box, likewise.
+double doubleClickMs() {
+    TEdit* box = Form1->Edit1;
+    const QPointF at = box->rect().center();
+    const QPointF global = box->mapToGlobal(at);
+    QElapsedTimer timer;
+    timer.start();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, {});
+        QApplication::sendEvent(box, &event);
+    }
+    box->repaint();
+    Application->ProcessMessages();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Ctrl+V of `text` over all that the box holds.
+double pasteMs(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    Form1->Edit1->selectAll();
+    return answerMs(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+}
+
 // What a step must have left in the box; the benchmark stops where it did not, since its figure
 // would be of something else.
 void expect(bool held, const char* what) {
@@ -70,6 +104,8 @@ void expect(bool held, const char* what) {
     std::fprintf(stderr, "bench_long_limit: %s\n", what);
     std::exit(1);
 }
+
+void measureMoves(int mebibytes);
 
 void measure(int mebibytes) {
     TEdit* box = Form1->Edit1;
@@ -87,7 +123,8 @@ void measure(int mebibytes) {
     std::printf("idle_ticks_%dmib %ld\n", mebibytes, processorTicks() - before);
     std::printf("idle_us_%dmib %lld\n", mebibytes, (processorNs() - beforeNs) / 1000);
     std::printf("type_ms_%dmib %.1f\n", mebibytes, answerMs(Qt::Key_5, {}, QStringLiteral("5")));
-    expect(box->text().size() == size + 1 && box->text().endsWith(u'5'), "a digit typed at the end");
+    expect(box->text().size() == size + 1 && box->text().endsWith(u'5'),
+           "a digit typed at the end");
     std::printf("select_all_ms_%dmib %.1f\n", mebibytes,
                 answerMs(Qt::Key_A, Qt::ControlModifier, QString(QChar(1))));
     expect(box->selectionLength() == size + 1, "all selected");
@@ -105,7 +142,40 @@ void measure(int mebibytes) {
     box->home(false);
     std::printf("delete_start_ms_%dmib %.1f\n", mebibytes, answerMs(Qt::Key_Delete, {}, {}));
     expect(box->text().size() == size + 1 && !box->text().startsWith(u'4'), "the first deleted");
+    measureMoves(mebibytes);
     std::fflush(stdout);
+}
+
+// The steps over the one long word, and a paste of it, then the same in a box that held
+// zero-width spaces first, whose stretch must follow the text back down.
+void measureMoves(int mebibytes) {
+    TEdit* box = Form1->Edit1;
+    const qsizetype size = box->text().size();
+    const auto print = [mebibytes](const char* action, const char* suffix, double ms) {
+        std::printf("%s%s_ms_%dmib %.1f\n", action, suffix, mebibytes, ms);
+    };
+    box->home(false);
+    print("word_right", "", answerMs(Qt::Key_Right, Qt::ControlModifier, {}));
+    expect(box->cursorPosition() == size, "Ctrl+Right over the word to the end");
+    print("word_left", "", answerMs(Qt::Key_Left, Qt::ControlModifier, {}));
+    expect(box->cursorPosition() == 0, "Ctrl+Left back to the start");
+    print("end", "", answerMs(Qt::Key_End, {}, {}));
+    print("home", "", answerMs(Qt::Key_Home, {}, {}));
+    print("double_click", "", doubleClickMs());
+    expect(box->selectionLength() == size, "the word selected");
+    const QString digits(size, u'7');
+    print("paste", "", pasteMs(digits));
+    print("type_pasted", "", answerMs(Qt::Key_5, {}, QStringLiteral("5")));
+    expect(box->text().size() == size + 1, "pasted, and a digit typed");
+    box->setText(QString(1'000'000, QChar(0x200b)));
+    box->repaint(); // laid out: the stretch grows until it fills the box
+    print("paste", "_after_zw", pasteMs(digits));
+    print("type", "_after_zw", answerMs(Qt::Key_5, {}, QStringLiteral("5")));
+    print("left", "_after_zw", answerMs(Qt::Key_Left, {}, {}));
+    print("right", "_after_zw", answerMs(Qt::Key_Right, {}, {}));
+    box->home(false);
+    print("word_right", "_after_zw", answerMs(Qt::Key_Right, Qt::ControlModifier, {}));
+    expect(box->cursorPosition() == size + 1, "Ctrl+Right over the pasted digits");
 }
 
 } // namespace

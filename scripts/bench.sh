@@ -378,7 +378,9 @@ print_table() {
     row "  same in clock ticks (the caret blinking)" "$(figure long.idle_ticks_16mib)" \
         "$(figure long.idle_ticks_0mib)" "" "0"
     local action label
-    for action in type select_all delete undo type_start delete_start; do
+    for action in type select_all delete undo type_start delete_start word_right word_left home \
+        end double_click paste type_pasted paste_after_zw type_after_zw left_after_zw \
+        right_after_zw word_right_after_zw; do
         case $action in
         type) label="a digit typed at the end" ;;
         select_all) label="Ctrl+A" ;;
@@ -386,6 +388,18 @@ print_table() {
         undo) label="Ctrl+Z, all back" ;;
         type_start) label="a digit typed at the start" ;;
         delete_start) label="Delete at the start" ;;
+        word_right) label="Ctrl+Right over it all" ;;
+        word_left) label="Ctrl+Left over it all" ;;
+        home) label="Home" ;;
+        end) label="End" ;;
+        double_click) label="a double click, it all one word" ;;
+        paste) label="Ctrl+V of 16 MiB over it all" ;;
+        type_pasted) label="a digit typed just after" ;;
+        paste_after_zw) label="the paste, 10^6 U+200B held before" ;;
+        type_after_zw) label="  then a digit typed" ;;
+        left_after_zw) label="  then Left" ;;
+        right_after_zw) label="  then Right" ;;
+        word_right_after_zw) label="  then Ctrl+Right from the start" ;;
         esac
         row "key in a 16 MiB limit box: $label" \
             "$(duration "$(figure "long.${action}_ms_16mib")"e6)" "" "" "<= 100 ms"

@@ -17,6 +17,18 @@ bool is_separator(QChar c) {
     return separators.find(c.unicode()) != std::u16string_view::npos;
 }
 
+// A control character is a word of its own, as in Qt's text layouts.
+bool is_control_character(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
+
+// An ASCII letter or digit: the common case of a word's character, told at once, so that a step
+// over a word of megabytes takes one tight loop.
+bool is_ascii_word(QChar c) {
+    const char16_t u = c.unicode();
+    return unsigned((u | 0x20) - u'a') < 26u || unsigned(u - u'0') < 10u;
+}
+
 bool is_space(QStringView text, qsizetype i) {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -24,12 +36,43 @@ bool is_space(QStringView text, qsizetype i) {
     return c.isSpace();
 }
 
+// A control character: a grapheme boundary lies before and after it whatever surrounds it.
+bool is_control(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x200b || c == 0x200e || c == 0x200f ||
+           c == 0x2028 || c == 0x2029 || c == 0xfeff;
+}
+
+// Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
+// other than CR LF, or beside a control character.
+bool hard_boundary(QStringView text, qsizetype i) {
+    if (i <= 0 || i >= text.size())
+        return true;
+    const char16_t before = text[i - 1].unicode();
+    const char16_t at = text[i].unicode();
+    if (before == u'\r' && at == u'\n')
+        return false;
+    return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at);
+}
+
+// Where the finder starts reading, about `reach` before `position`: at a hard boundary, since
+// what it reads first decides the boundaries it finds after (a joiner's sequence, flag letters);
+// -1 where there is none within another `reach`.
+qsizetype window_start(QStringView text, qsizetype position, qsizetype reach) {
+    qsizetype from = std::max<qsizetype>(0, position - reach);
+    const qsizetype limit = std::max<qsizetype>(0, from - reach);
+    while (from > limit && !hard_boundary(text, from))
+        --from;
+    return hard_boundary(text, from) ? from : -1;
+}
+
 // The grapheme boundary after (`forward`) or before `position`, or `position` itself where it is
-// one and `orAt`. The finder reads the characters around `position`, further where the boundary
-// it finds is only the edge of what it read.
+// one and `orAt`. The finder reads the characters around `position`, from a hard boundary,
+// further where the boundary it finds is only the edge of what it read.
 qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, bool orAt) {
     for (qsizetype reach = first_reach;; reach *= 2) {
-        const qsizetype from = std::max<qsizetype>(0, position - reach);
+        const qsizetype from = window_start(text, position, reach);
+        if (from < 0)
+            continue;
         const qsizetype to = std::min(text.size(), position + reach);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from,
                                    to - from);
@@ -37,7 +80,7 @@ qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, 
         if (orAt && finder.isAtBoundary())
             return position;
         const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-        const bool edge = forward ? found == to - from && to < text.size() : found == 0 && from > 0;
+        const bool edge = forward && found == to - from && to < text.size();
         if (found >= 0 && !edge)
             return from + found;
         if (from == 0 && to == text.size())
@@ -69,11 +112,15 @@ qsizetype next_word(QStringView text, qsizetype position) {
     const qsizetype size = text.size();
     if (position < 0 || position >= size)
         return std::clamp<qsizetype>(position, 0, size);
-    if (is_separator(text[position])) {
+    if (is_control_character(text[position])) {
+        ++position;
+    } else if (is_separator(text[position])) {
         while (position < size && is_separator(text[position]))
             ++position;
     } else {
-        while (position < size && !is_space(text, position) && !is_separator(text[position]))
+        while (position < size && (is_ascii_word(text[position]) ||
+                                   (!is_space(text, position) && !is_separator(text[position]) &&
+                                    !is_control_character(text[position]))))
             ++position;
     }
     while (position < size && is_space(text, position))
@@ -86,11 +133,16 @@ qsizetype previous_word(QStringView text, qsizetype position) {
         return std::clamp<qsizetype>(position, 0, text.size());
     while (position > 0 && is_space(text, position - 1))
         --position;
-    if (position > 0 && is_separator(text[position - 1])) {
+    if (position > 0 && is_control_character(text[position - 1])) {
+        --position;
+    } else if (position > 0 && is_separator(text[position - 1])) {
         while (position > 0 && is_separator(text[position - 1]))
             --position;
     } else {
-        while (position > 0 && !is_space(text, position - 1) && !is_separator(text[position - 1]))
+        while (position > 0 &&
+               (is_ascii_word(text[position - 1]) ||
+                (!is_space(text, position - 1) && !is_separator(text[position - 1]) &&
+                 !is_control_character(text[position - 1]))))
             --position;
     }
     return position;

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -88,11 +89,28 @@ void TEdit::setSelection(qsizetype start, qsizetype length) {
 }
 
 void TEdit::selectAll() {
+    commitPreedit();
     select(0, text_.size());
 }
 
 void TEdit::moveCursor(qsizetype position, bool mark) {
+    commitPreedit();
     select(mark ? anchor_ : position, position);
+}
+
+// A move of the caret ends what an input method is composing, as in Qt's line edit: the input
+// method is asked to commit it, and what it leaves is dropped.
+void TEdit::commitPreedit() {
+    if (preedit_.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (preedit_.isEmpty())
+        return;
+    preedit_.clear();
+    preeditFormats_.clear();
+    preeditCaret_ = 0;
+    preeditCaretShown_ = true;
+    update();
 }
 
 // The selection from `anchor` to the caret at `cursor` (nothing selected where they meet), told
@@ -188,6 +206,16 @@ void TEdit::deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind) {
         edit(from, to - from, {}, kind);
 }
 
+// Ctrl+Backspace and Ctrl+Delete, as in Qt's line edit: the caret goes a word to `to`, the
+// selection's other end staying, and what is then selected goes. Where nothing is then selected
+// nothing goes (the line edit would delete the character after the caret instead).
+void TEdit::deleteWord(qsizetype to, EditKind kind) {
+    const EditKind run = hasSelectedText() ? EditKind::Other : kind;
+    select(anchor_, to);
+    if (hasSelectedText())
+        edit(selectionStart(), selectionLength(), {}, run);
+}
+
 void TEdit::copy(QClipboard::Mode mode) const {
     if (hasSelectedText())
         QGuiApplication::clipboard()->setText(selectedText(), mode);
@@ -243,6 +271,10 @@ bool TEdit::event(QEvent* event) {
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (handleKey(*event)) {
+        // What the keys selected is offered to X11's selection too, as a mouse selection is.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            copy(QClipboard::Selection);
+        restartBlink(); // after every key the box takes, as in Qt's line edit
         event->accept();
     } else {
         event->ignore(); // Enter, Escape and the rest go on to the form, which presses nothing
@@ -282,12 +314,12 @@ bool TEdit::handleKey(QKeyEvent& event) {
     else if (event.matches(QKeySequence::SelectEndOfLine) ||
              event.matches(QKeySequence::SelectEndOfBlock))
         end(true);
+    // Over a selection the arrows go to its end and its start in the text, whatever the
+    // direction, as in Qt's line edit.
     else if (event.matches(QKeySequence::MoveToNextChar))
-        hasSelectedText() ? moveCursor(ahead > 0 ? selectionEnd() : selectionStart(), false)
-                          : step(ahead, false);
+        hasSelectedText() ? moveCursor(selectionEnd(), false) : step(ahead, false);
     else if (event.matches(QKeySequence::MoveToPreviousChar))
-        hasSelectedText() ? moveCursor(ahead > 0 ? selectionStart() : selectionEnd(), false)
-                          : step(-ahead, false);
+        hasSelectedText() ? moveCursor(selectionStart(), false) : step(-ahead, false);
     else if (event.matches(QKeySequence::SelectNextChar))
         step(ahead, true);
     else if (event.matches(QKeySequence::SelectPreviousChar))
@@ -310,7 +342,10 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
     // Backspace and Delete with nothing selected continue a run of deletions.
     const EditKind deleting = edit_kind(event, false);
     if (event.matches(QKeySequence::Paste)) {
-        paste();
+        // Ctrl+Shift+Insert pastes X11's selection, where it is a binding of Paste at all.
+        const bool selection = event.key() == Qt::Key_Insert &&
+                               event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event.matches(QKeySequence::Cut)) {
         cut();
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
@@ -324,10 +359,10 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
     } else if (event.matches(QKeySequence::Delete)) {
         deleteSelectionOr(cursor_, next_character(text_, cursor_), deleting);
     } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        deleteSelectionOr(cursor_, next_word(text_, cursor_), deleting);
+        deleteWord(next_word(text_, cursor_), deleting);
     } else if (event.matches(QKeySequence::DeleteStartOfWord) ||
                (event.key() == Qt::Key_Backspace && event.modifiers() & Qt::ControlModifier)) {
-        deleteSelectionOr(previous_word(text_, cursor_), cursor_, deleting);
+        deleteWord(previous_word(text_, cursor_), deleting);
     } else if (event.key() == Qt::Key_Backspace) {
         // One code point back, as Qt's line edit deletes: an accent typed last goes alone.
         qsizetype from = cursor_ - 1;
@@ -335,16 +370,11 @@ bool TEdit::handleEditingKey(QKeyEvent& event) {
             --from;
         deleteSelectionOr(std::max<qsizetype>(0, from), cursor_, deleting);
     } else {
-        // Characters typed, joiners among them; with Ctrl, Alt or Meta held a key is a command,
-        // whatever text it carries (Ctrl+B types no "b").
-        const QString typed = event.text();
-        const bool joiner =
-            typed.size() == 1 && (typed[0] == QChar(0x200c) || typed[0] == QChar(0x200d));
-        const bool command =
-            event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!types_characters(event) && !(joiner && !command))
+        // Characters typed; with Ctrl, Alt or Meta held a key is a command, whatever text it
+        // carries (Ctrl+B types no "b").
+        if (!types_characters(event))
             return false;
-        edit(selectionStart(), selectionLength(), typed, EditKind::Typing);
+        edit(selectionStart(), selectionLength(), event.text(), EditKind::Typing);
     }
     return true;
 }
@@ -389,10 +419,12 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // Input methods read the text around the caret; a few hundred characters of it is plenty,
-    // where the whole of a long text would be copied at every key.
+    // Input methods read the text around the caret; a few hundred characters either side of it
+    // is plenty, where the whole of a long text would be copied at every key. The selection's
+    // other end, where it lies further, is told at the edge of what is told.
     constexpr qsizetype around = 256;
     const qsizetype from = std::max<qsizetype>(0, cursor_ - around);
+    const qsizetype to = std::min(text_.size(), cursor_ + around);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -409,15 +441,17 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorPosition:
         return int(cursor_ - from);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(anchor_, from, from + 2 * around) - from);
+        return int(std::clamp(anchor_, from, to) - from);
     case Qt::ImSurroundingText:
-        return text_.mid(from, std::min(cursor_, anchor_) - from + 2 * around);
-    case Qt::ImCurrentSelection:
-        return selectedText();
+        return text_.mid(from, to - from);
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(selectionStart(), from, to);
+        return text_.mid(start, std::clamp(selectionEnd(), from, to) - start);
+    }
     case Qt::ImTextBeforeCursor:
         return text_.mid(from, cursor_ - from);
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, around);
+        return text_.mid(cursor_, to - cursor_);
     case Qt::ImMaximumTextLength:
         return QVariant(); // none
     default:
@@ -477,6 +511,18 @@ QRect TEdit::cursorRect() const {
     return QRect(x - width, line.y(), 2 * width + 1, line.height());
 }
 
+// What a blink of the caret repaints: the caret with the flag that marks a right-to-left run,
+// as wide as Qt's line edit repaints it.
+QRect TEdit::caretStrip() const {
+    layOut();
+    const QRect line = lineRect();
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
+    const int x = line.x() + qRound(view_.caretX());
+    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+}
+
 QRect TEdit::characterRect(qsizetype position) const {
     layOut();
     const auto [left, right] = view_.characterSpan(position);
@@ -515,7 +561,7 @@ void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         view_.setFont(font());
     else if (event->type() == QEvent::ActivationChange)
-        update(); // the selection takes the window's active or inactive colours
+        update();                // the selection takes the window's active or inactive colours
     QWidget::changeEvent(event); // repaints for font, style, palette and enabling
 }
 
@@ -552,7 +598,7 @@ void TEdit::restartBlink() {
         blink_.start(period / 2, this);
     else
         blink_.stop();
-    update(cursorRect());
+    update(caretStrip());
 }
 
 void TEdit::stopBlink() {
@@ -563,7 +609,7 @@ void TEdit::stopBlink() {
 void TEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
-        update(cursorRect());
+        update(caretStrip());
     } else if (event->timerId() == tripleClick_.timerId()) {
         tripleClick_.stop();
     }

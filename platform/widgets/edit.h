@@ -92,12 +92,15 @@ private:
     void edit(qsizetype start, qsizetype length, const QString& inserted, EditKind kind);
     QString changeText(qsizetype start, qsizetype length, const QString& inserted);
     void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
+    void deleteWord(qsizetype to, EditKind kind);
     void moveCursor(qsizetype position, bool mark);
+    void commitPreedit();
     void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;
-    QRect lineRect() const; // where the line's text goes, in this widget's coordinates
-    void layOut() const;    // the view follows the text and the caret
+    QRect lineRect() const;   // where the line's text goes, in this widget's coordinates
+    void layOut() const;      // the view follows the text and the caret
+    QRect caretStrip() const; // what a blink repaints
     void restartBlink();
     void stopBlink();
 

@@ -36,6 +36,9 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
         start_ += delta;
         end_ += delta;
     } else if (start <= end_) {
+        // A stretch grown for characters of no width goes back to its length once they are gone.
+        if (start <= start_ && start + removed >= end_)
+            length_ = stretch;
         start_ = std::min(start_, start);
         end_ = std::max(start + inserted, end_ + delta);
     }
@@ -64,6 +67,7 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
         if (stale_ || start_ != 0 || end_ != size)
             layOut(text, 0, size);
     } else if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
+        length_ = stretch; // grown again below where the new place needs it
         moveStretchTo(text, caret, movedFrom, width);
     } else if (stale_) {
         layOut(text, character_start(text, start_), character_start(text, end_));
@@ -111,7 +115,7 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
     layout_.setText(shown_text(QStringView(text).mid(start, end - start)));
     layout_.setFont(font_);
     QTextOption option;
-    option.setTextDirection(direction_);
+    option.setTextDirection(lineDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (preedit_.isEmpty()) {
@@ -200,8 +204,7 @@ void LineView::findDirection(const QString& text) {
         case QChar::DirAL:
             if (isolates == 0) {
                 firstStrong_ = i;
-                direction_ = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight
-                                                                : Qt::RightToLeft;
+                direction_ = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight : Qt::RightToLeft;
                 return;
             }
             break;
@@ -213,6 +216,26 @@ void LineView::findDirection(const QString& text) {
         if (clean)
             weakUpTo_ = i + 1;
     }
+}
+
+// The direction the line is laid out in: the text's, but where no strong character comes before
+// the caret, the first strong character of the text being composed there decides, as in Qt's
+// line edit, which lays that text out with the rest. The box still aligns by the text's own.
+Qt::LayoutDirection LineView::lineDirection() const {
+    if (preedit_.isEmpty() || (firstStrong_ >= 0 && firstStrong_ < caret_))
+        return direction_;
+    for (char32_t c : preedit_.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return direction_;
 }
 
 qsizetype LineView::toLayout(qsizetype position) const {

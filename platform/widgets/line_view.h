@@ -57,6 +57,7 @@ private:
     void layOut(const QString& text, qsizetype start, qsizetype end);
     void moveStretchTo(const QString& text, qsizetype caret, qsizetype movedFrom, int width);
     void findDirection(const QString& text);
+    Qt::LayoutDirection lineDirection() const;
     bool shows(qsizetype size, int width) const;
     void scroll(qsizetype size, int width);
     qsizetype toLayout(qsizetype position) const;

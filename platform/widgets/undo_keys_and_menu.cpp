@@ -19,10 +19,20 @@ QAction* standard_entry(QMenu* menu, QKeySequence::StandardKey key) {
 
 } // namespace
 
+// As Qt's edit controls take a key's text: a format character (a joiner, a direction mark) with
+// any modifiers; else a printable or private-use character, or one outside the Basic Multilingual
+// Plane, whose first unit alone says nothing. Ctrl, Alt or Meta make any other key a command.
 bool types_characters(const QKeyEvent& event) {
     const QString text = event.text();
-    return !text.isEmpty() && text[0].isPrint() &&
-           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (text.isEmpty())
+        return false;
+    const QChar first = text[0];
+    if (first.category() == QChar::Other_Format)
+        return true;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
 EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
