@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,6 +57,28 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
     offer_one_level_undo(menu, undo_.canUndo(), [this] { undoLastChange(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+// Qt 6.4's paste into a QPlainTextEdit (seen in 6.4.2, as Debian 12 ships it) compares the data's
+// first format with text/markdown without asking whether it has any, and crashes on data with none:
+// what X11 gives for a clipboard or selection that no program owns, or whose owner does not answer
+// in time. So the data is read once here, just what Qt's paste reads (the first format when it is
+// Markdown, and the text), and Qt's paste is handed that copy: it pastes the same, and an owner
+// that goes away between two reads cannot empty the data under it.
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr)
+        return;
+    const QStringList formats = source->formats();
+    if (formats.isEmpty())
+        return;
+    QMimeData copy;
+    const QString markdown = QStringLiteral("text/markdown");
+    if (formats.first() == markdown)
+        copy.setData(markdown, source->data(markdown));
+    if (const QString text = source->text(); !text.isNull())
+        copy.setText(text);
+    if (!copy.formats().isEmpty())
+        QPlainTextEdit::insertFromMimeData(&copy);
 }
 
 // Raw text keeps one character per document position (paragraph breaks as U+2029), so that a

@@ -36,6 +36,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Every paste and drop comes through here: Ctrl+V, Shift+Insert, the menu, the middle button.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     // Writes `text` at the very end and leaves the caret behind it.
