@@ -77,6 +77,14 @@ QString shown(const QString& text) {
     return u'\'' + escaped + u'\'';
 }
 
+// Where the keyboard and the pointer are, for a fault's report.
+QString where_input_goes(const QString& window) {
+    return QStringLiteral("the keyboard on window %1, the main window %2 (%3), the pointer at %4")
+        .arg(xdotool({"getwindowfocus"}), window,
+             reportedGeometry(window).isValid() ? QStringLiteral("shown") : QStringLiteral("gone"),
+             xdotool({"getmouselocation"}));
+}
+
 // The actions as they were made, the last few kept for a fault's report.
 class ActionLog {
 public:
@@ -414,8 +422,8 @@ void Soak::pasteIntoLimit(const QString& text) {
         return; // a box that a press brought up may have taken the keys
     const QString first_line = text.section(QRegularExpression(QStringLiteral("\r\n|\n|\r")), 0, 0);
     if (const QString holds = reader_.limit(); !holds.contains(first_line))
-        fault(QStringLiteral("after the paste of %1 the limit box holds %2")
-                  .arg(shown(text), shown(holds)));
+        fault(QStringLiteral("after the paste of %1 the limit box holds %2; %3")
+                  .arg(shown(text), shown(holds), where_input_goes(perfect_.window())));
 }
 
 void Soak::setClipboard(const QString& kind, QClipboard::Mode mode) {
@@ -483,7 +491,10 @@ void Soak::waitUntil(const QString& what, const std::function<bool()>& condition
     for (QDeadlineTimer deadline(ms); !condition(); QTest::qWait(20)) {
         checkAlive();
         if (deadline.hasExpired())
-            fault(QStringLiteral("%1 did not come within %2 s").arg(what).arg(ms / 1000));
+            fault(QStringLiteral("%1 did not come within %2 s; %3")
+                      .arg(what)
+                      .arg(ms / 1000)
+                      .arg(where_input_goes(perfect_.window())));
     }
 }
 
@@ -735,8 +746,10 @@ void Soak::changeClipboard() {
     setClipboard(kind, selection ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
+// Over the window, as it is now: over the desktop openbox would switch desktops.
 void Soak::wheel() {
-    const QPoint at(uniform(5, sizeAtStart_.width() - 5), uniform(5, sizeAtStart_.height() - 5));
+    const QSize size = reportedGeometry(perfect_.window()).size();
+    const QPoint at(uniform(0, qMax(0, size.width() - 1)), uniform(0, qMax(0, size.height() - 1)));
     const bool up = chance(50);
     const int clicks = uniform(1, 5);
     log_.add(QStringLiteral("wheel %1 x%2 at %3,%4")
