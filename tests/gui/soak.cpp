@@ -164,7 +164,18 @@ public:
     }
     QString limit() const { return textOf(edit_); }
     QString results() const { return textOf(memo_); }
-    QString label() const { return taken(atspi_accessible_get_name(label_, nullptr)); }
+    // The label's caption, as a screen reader reads its name.
+    QString label() const {
+        GError* error = nullptr;
+        const QString name = taken(atspi_accessible_get_name(label_, &error));
+        if (error) {
+            const QString why = QString::fromUtf8(error->message);
+            g_error_free(error);
+            fault(QStringLiteral("the label could not be read over the accessibility bus: %1")
+                      .arg(why));
+        }
+        return name;
+    }
     // Where the limit box is in the window, as a screen reader tells where it is on the screen.
     QRect limitBoxInWindow() const {
         AtspiComponent* component = atspi_accessible_get_component_iface(edit_);
@@ -995,6 +1006,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: start it in a session bus of its own (dbus-run-session)\n");
         return 2;
     }
+    // A loaded machine may take seconds to answer; libatspi's own limit is 800 ms.
+    atspi_set_timeout(20000, 20000);
     std::printf("soak: seed %llu, %d s\n", static_cast<unsigned long long>(chosen.seed),
                 chosen.seconds);
     std::fflush(stdout);
