@@ -176,6 +176,18 @@ public:
         }
         return name;
     }
+    // Which box has the keyboard's focus, as a screen reader tells.
+    QString focus() const {
+        for (const auto& [object, name] :
+             {std::pair(edit_, "the limit box"), std::pair(memo_, "the results list")}) {
+            AtspiStateSet* states = atspi_accessible_get_state_set(object);
+            const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+            g_object_unref(states);
+            if (focused)
+                return QString::fromLatin1(name);
+        }
+        return QStringLiteral("neither box");
+    }
     // Where the limit box is in the window, as a screen reader tells where it is on the screen.
     QRect limitBoxInWindow() const {
         AtspiComponent* component = atspi_accessible_get_component_iface(edit_);
@@ -307,6 +319,7 @@ private:
     void answerAnyBox();
     void makeLimitSafe();
     void checkRunTo(int limit, const QString& label_before);
+    [[noreturn]] void runDidNotEnd(int limit, const QString& label, const QString& results, int ms);
     QString copiedResults();
     void checkBoxFor(const QString& limit, const QString& label_before);
 
@@ -502,10 +515,10 @@ void Soak::waitUntil(const QString& what, const std::function<bool()>& condition
     for (QDeadlineTimer deadline(ms); !condition(); QTest::qWait(20)) {
         checkAlive();
         if (deadline.hasExpired())
-            fault(QStringLiteral("%1 did not come within %2 s; %3")
+            fault(QStringLiteral("%1 did not come within %2 s; %3, the focus in %4")
                       .arg(what)
                       .arg(ms / 1000)
-                      .arg(where_input_goes(perfect_.window())));
+                      .arg(where_input_goes(perfect_.window()), reader_.focus()));
     }
 }
 
@@ -667,16 +680,22 @@ void Soak::checkRunTo(int limit, const QString& label_before) {
     const int ms = 60000 + limit * 10;
     for (QDeadlineTimer deadline(ms); !done(); QTest::qWait(20))
         if (deadline.hasExpired())
-            fault(QStringLiteral("the run to %1 did not end with %2 in the label and %3 listed "
-                                 "within %4 s; the label shows %5, the list holds %6")
-                      .arg(limit)
-                      .arg(shown(label), shown(results))
-                      .arg(ms / 1000)
-                      .arg(shown(reader_.label()), shown(reader_.results())) +
-                  QStringLiteral(" (copied out of it: %1)").arg(shown(copiedResults())));
+            runDidNotEnd(limit, label, results, ms);
     if (!quiet())
         fault(QStringLiteral("the label moved on after the run to %1 ended").arg(limit));
     ++counts_.checkedRuns;
+}
+
+void Soak::runDidNotEnd(int limit, const QString& label, const QString& results, int ms) {
+    const QString seen =
+        QStringLiteral("the label shows %1, the list holds %2, the focus in %3")
+            .arg(shown(reader_.label()), shown(reader_.results()), reader_.focus());
+    fault(QStringLiteral("the run to %1 did not end with %2 in the label and %3 listed within %4 "
+                         "s; %5 (copied out of the list: %6)")
+              .arg(limit)
+              .arg(shown(label), shown(results))
+              .arg(ms / 1000)
+              .arg(seen, shown(copiedResults())));
 }
 
 // The results list as Ctrl+A and Ctrl+C in it put it on the clipboard, for a fault's report.
