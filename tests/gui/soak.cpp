@@ -297,9 +297,10 @@ private:
     QString anyLimit() { return chance(40) ? smallLimit(maxLimit_) : strangeLimit(); }
 
     // Input.
-    void key(const QString& keys) { xdotool({"key", "--delay", "5", keys}); }
-    void keys(const QStringList& keys) { xdotool(QStringList{"key", "--delay", "5"} + keys); }
-    void type(const QString& text) { xdotool({"type", "--delay", "5", text}); }
+    void send(const QStringList& arguments);
+    void key(const QString& keys) { send({"key", "--delay", "5", keys}); }
+    void keys(const QStringList& keys) { send(QStringList{"key", "--delay", "5"} + keys); }
+    void type(const QString& text) { send({"type", "--delay", "5", text}); }
     void clickAt(QPoint point) { perfect_.click(point); }
     void focusBox(QPoint box) { clickAt(box); }
     void replaceLimit(const QString& text);
@@ -467,6 +468,16 @@ void Soak::setClipboard(const QString& kind, QClipboard::Mode mode) {
     else
         data->setText(anyLimit());
     clipboard->setMimeData(data, mode);
+}
+
+// xdotool's input, this process's event loop turning meanwhile: a key or a click may paste what
+// this process holds, and the program waits for it (at most 5 s, then pastes nothing).
+void Soak::send(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    waitUntil(
+        QStringLiteral("xdotool's end"), [&] { return xdotool.state() == QProcess::NotRunning; },
+        60000);
 }
 
 void Soak::press(const QString& how) {
@@ -762,7 +773,7 @@ void Soak::middlePaste() {
     log_.add(QStringLiteral("middle-button paste into the %1")
                  .arg(results ? QStringLiteral("results list") : QStringLiteral("limit box")));
     const QPoint at = results ? memo2 : edit1;
-    xdotool(::at(perfect_.window(), at) + QStringList{"click", "2"});
+    send(::at(perfect_.window(), at) + QStringList{"click", "2"});
     clickDelivered();
 }
 
@@ -858,7 +869,7 @@ void Soak::burst() {
     log_.add(QStringLiteral("burst: a click, then %1 x%2").arg(key).arg(presses));
     press(QStringLiteral("click"));
     counts_.presses += presses;
-    xdotool({"key", "--delay", "0", "--repeat", QString::number(presses), key});
+    send({"key", "--delay", "0", "--repeat", QString::number(presses), key});
 }
 
 void Soak::pressDuringRun() {
