@@ -1,5 +1,6 @@
 // The program as a screen reader meets it: its accessible objects read over the accessibility bus
 // (AT-SPI, through libatspi), in a private session bus that the test is started in.
+#include "accessible_reader.h"
 #include "program_driver.h"
 
 #include <QClipboard>
@@ -7,119 +8,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
-// libatspi's GLib headers use `signals`, which Qt defines as a keyword.
-#undef signals
-#include <atspi/atspi.h>
-
 namespace {
-
-// What a screen reader can read of one object.
-struct Read {
-    QString role;
-    QString name;
-    QString description;
-    QString text; // its text interface's whole text, where it has one
-};
-
-QString taken(gchar* text) {
-    const QString result = QString::fromUtf8(text ? text : "");
-    g_free(text);
-    return result;
-}
-
-QString textOf(AtspiAccessible* object) {
-    AtspiText* text = atspi_accessible_get_text_iface(object);
-    if (!text)
-        return {};
-    const gint length = atspi_text_get_character_count(text, nullptr);
-    const QString whole = taken(atspi_text_get_text(text, 0, length, nullptr));
-    g_object_unref(text);
-    return whole;
-}
-
-Read readOne(AtspiAccessible* object) {
-    return {taken(atspi_accessible_get_role_name(object, nullptr)),
-            taken(atspi_accessible_get_name(object, nullptr)),
-            taken(atspi_accessible_get_description(object, nullptr)), textOf(object)};
-}
-
-// The application whose process is `pid`, as the bus's registry lists it; null if not (yet).
-AtspiAccessible* application(qint64 pid) {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    AtspiAccessible* found = nullptr;
-    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
-    for (gint i = 0; i < count && !found; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (app && atspi_accessible_get_process_id(app, nullptr) == guint(pid))
-            found = app;
-        else if (app)
-            g_object_unref(app);
-    }
-    g_object_unref(desktop);
-    if (found)
-        atspi_accessible_clear_cache(found); // windows come and go
-    return found;
-}
-
-// `object` and everything below it, depth first.
-void readTree(AtspiAccessible* object, QList<Read>& into) {
-    into << readOne(object);
-    const gint count = atspi_accessible_get_child_count(object, nullptr);
-    for (gint i = 0; i < count; ++i) {
-        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr)) {
-            readTree(child, into);
-            g_object_unref(child);
-        }
-    }
-}
-
-// The application's top-level windows, each with what lies in it.
-QList<QList<Read>> windowsOf(AtspiAccessible* app) {
-    QList<QList<Read>> windows;
-    const gint count = atspi_accessible_get_child_count(app, nullptr);
-    for (gint i = 0; i < count; ++i) {
-        if (AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, nullptr)) {
-            windows.append(QList<Read>());
-            readTree(window, windows.back());
-            g_object_unref(window);
-        }
-    }
-    return windows;
-}
-
-QString describe(const QList<Read>& reads) {
-    QStringList lines;
-    for (const Read& read : reads)
-        lines << QStringLiteral("%1 name=[%2] description=[%3] text=[%4]")
-                     .arg(read.role, read.name.left(80), read.description.left(80),
-                          read.text.left(80));
-    return lines.join(u'\n');
-}
-
-// The program, with Qt's accessibility on whether or not a screen reader runs.
-Program readableProgram() {
-    return Program(program, [](QProcess& process) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-    });
-}
-
-// The deepest object at a point of the screen, as a screen reader finds what lies under the
-// pointer, below the application's first window; null if none.
-AtspiAccessible* objectAt(AtspiAccessible* app, QPoint point) {
-    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, 0, nullptr);
-    if (!window)
-        return nullptr;
-    AtspiComponent* component = atspi_accessible_get_component_iface(window);
-    g_object_unref(window);
-    if (!component)
-        return nullptr;
-    AtspiAccessible* found = atspi_component_get_accessible_at_point(
-        component, point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
-    g_object_unref(component);
-    return found;
-}
 
 // What a screen reader reads of an editable text box.
 struct TextBox {

@@ -4,7 +4,6 @@
 // process and is driven from outside, so that the clipboard's owner is another program, as for a
 // user.
 #include "program_driver.h"
-#include "stored_layout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,8 +13,6 @@
 #include <csignal>
 
 namespace {
-
-const QPoint memo2 = storedLayout().results.center();
 
 // Who holds the selection a paste reads, as this process sets it up.
 enum class Owner { Nobody, ImageOnly, HtmlOnly, Text };

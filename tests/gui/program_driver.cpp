@@ -20,6 +20,8 @@
 
 const QPoint edit1 = storedLayout().limitBox.center();
 const QPoint button1 = storedLayout().button.center();
+const QPoint memo2 = storedLayout().results.center();
+const QPoint label1 = storedLayout().label.topLeft() + QPoint(4, storedLayout().label.height() / 2);
 
 namespace {
 
@@ -210,10 +212,21 @@ void sendProtocol(xcb_connection_t* connection, xcb_window_t window, const char*
 
 } // namespace
 
-// A connection of its own, so that the answers on the root window come to us alone. The program
-// takes X events in order, so an answer to a ping sent after a message means that it has handled
-// the message; the second ping comes after what handling it posted.
+// The program takes X events in order, so an answer to a ping sent after a message means that it
+// has handled the message; the second ping comes after what handling it posted.
 bool Program::closeRequestHandled() {
+    return withConnection([&](xcb_connection_t* connection) {
+        sendProtocol(connection, window_.toUInt(), "WM_DELETE_WINDOW");
+        return answersPing(connection) && answersPing(connection);
+    });
+}
+
+bool Program::answersPing(int ms) {
+    return withConnection(
+        [&](xcb_connection_t* connection) { return answersPing(connection, ms); });
+}
+
+bool Program::withConnection(const std::function<bool(xcb_connection_t*)>& use) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
     if (xcb_connection_has_error(connection))
@@ -221,24 +234,25 @@ bool Program::closeRequestHandled() {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t answers = XCB_EVENT_MASK_STRUCTURE_NOTIFY; // where pings are answered
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &answers);
-    sendProtocol(connection, window_.toUInt(), "WM_DELETE_WINDOW");
-    return answersPing(connection) && answersPing(connection);
+    return use(connection);
 }
 
-bool Program::answersPing(xcb_connection_t* connection) {
+bool Program::answersPing(xcb_connection_t* connection, int ms) {
     const xcb_atom_t ping = atom(connection, "_NET_WM_PING");
     sendProtocol(connection, window_.toUInt(), "_NET_WM_PING");
-    return waitFor([&] {
-        using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
-        for (Event event(xcb_poll_for_event(connection), &std::free); event;
-             event.reset(xcb_poll_for_event(connection))) {
-            const auto* answer = reinterpret_cast<xcb_client_message_event_t*>(event.get());
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-                answer->data.data32[0] == ping && answer->data.data32[2] == window_.toUInt())
-                return true;
-        }
-        return false;
-    });
+    return waitFor(
+        [&] {
+            using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+            for (Event event(xcb_poll_for_event(connection), &std::free); event;
+                 event.reset(xcb_poll_for_event(connection))) {
+                const auto* answer = reinterpret_cast<xcb_client_message_event_t*>(event.get());
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                    answer->data.data32[0] == ping && answer->data.data32[2] == window_.toUInt())
+                    return true;
+            }
+            return false;
+        },
+        ms);
 }
 
 void Program::answer(const QString& box) {

@@ -17,9 +17,12 @@ struct xcb_connection_t;
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
-// Points of the window's client area, from the stored layout: in the limit box, and on the button.
+// Points of the window's client area, from the stored layout: in the limit box, on the button,
+// in the results list and on the progress label's first character.
 extern const QPoint edit1;
 extern const QPoint button1;
+extern const QPoint memo2;
+extern const QPoint label1;
 
 // xdotool's words that put the pointer at `point` of a window's client area.
 QStringList at(const QString& window, QPoint point);
@@ -79,6 +82,10 @@ public:
     // program has handled it and what that posted: it has answered two _NET_WM_PINGs sent after
     // it, one after the other. False if an answer did not come within 10 seconds.
     bool closeRequestHandled();
+    // Sends the main window a _NET_WM_PING, as a window manager asks whether a program hangs, and
+    // waits up to `ms` milliseconds for the answer. The program handles X events in order, so
+    // once it answers it has handled all input sent before.
+    bool answersPing(int ms = 10000);
     void startRun(const QString& limit);
     // Types `limit`, then moves to the button and presses Enter, with `keys` in the same go.
     void startRunByKeys(const QString& limit, const QStringList& keys);
@@ -101,7 +108,10 @@ public:
     bool viewable() const;
 
 private:
-    bool answersPing(xcb_connection_t* connection);
+    // A connection of its own, on which the root window's structure events (where pings are
+    // answered) come to us alone.
+    bool withConnection(const std::function<bool(xcb_connection_t*)>& use);
+    bool answersPing(xcb_connection_t* connection, int ms = 10000);
 
     QProcess process_;
     QString window_;
