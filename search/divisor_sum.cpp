@@ -250,7 +250,7 @@ const Path& chosen_path() {
 // Ranges from this many divisors on are split across the cores. Waking a helper and waiting for
 // its last chunk costs 15-20 us; bench_search's BM_PoolCrossover (2 cores, minimum of 9, two runs)
 // has the pool break even between 2^19 divisions (34 us alone, 37 us split) and 10^6 (82, 59 us).
-constexpr std::int32_t kPoolFrom = 1 << 20;
+constexpr std::int32_t pool_from = 1 << 20;
 
 std::atomic<PoolUse> pool_use{PoolUse::automatic};
 
@@ -261,7 +261,7 @@ bool splits(std::int32_t divisors) {
     case PoolUse::always:
         return true;
     default:
-        return divisors >= kPoolFrom;
+        return divisors >= pool_from;
     }
 }
 

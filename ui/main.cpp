@@ -2,10 +2,10 @@
 #include "platform/widgets/application.h"
 
 // The desktop entry that the window belongs to: Wayland desktops find its name and icon by it.
-static void nameDesktopEntry() {
+static void name_desktop_entry() {
     QGuiApplication::setDesktopFileName(QStringLiteral(PERFECT_APP_ID));
 }
-Q_COREAPP_STARTUP_FUNCTION(nameDesktopEntry)
+Q_COREAPP_STARTUP_FUNCTION(name_desktop_entry)
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);

@@ -49,28 +49,48 @@ TApplication::TApplication(int& argc, char** argv)
       title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
     started();
     Application = this;
-    // X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what
-    // taskbars group and name windows by.
+    nameForTaskbars();
+    keepRunningUntilQuit();
+    takeTheProgramsIcon();
+    standInForTheOldFont();
+    neverRestoreSessions();
+}
+
+// X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what taskbars
+// group and name windows by.
+void TApplication::nameForTaskbars() {
     setApplicationName(title_);
+}
+
+void TApplication::keepRunningUntilQuit() {
     // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
     setQuitOnLastWindowClosed(false);
     // A dialog's native window (the error box's, made to set its hints) must not make Qt give
     // every control of its owner one too: each would be a window of its own to the window system,
     // flushed and moved on its own, for nothing.
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
+
+void TApplication::takeTheProgramsIcon() {
     // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
     icon.setAutoDetectImageFormat(false);
     setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-    // The layout asks for the old system font; where it is missing this face has its metrics.
+}
+
+// The layout asks for the old system font; where it is missing this face has its metrics.
+void TApplication::standInForTheOldFont() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                               QStringLiteral("DejaVu Sans Condensed"));
-    // The end of the desktop session needs nothing here: Qt's session management sends a quit
-    // request when the session manager says Die, and only then. Its save requests come for
-    // checkpoints and for logouts later cancelled too, so they must not end the program.
-    // The program keeps no state and every start is the same: a saved session must not start it
-    // again. Qt hands out its session manager only with these requests, so the hint is given at
-    // each; the manager reads it when the save is done.
+}
+
+// The end of the desktop session needs nothing here: Qt's session management sends a quit request
+// when the session manager says Die, and only then. Its save requests come for checkpoints and for
+// logouts later cancelled too, so they must not end the program. The program keeps no state and
+// every start is the same: a saved session must not start it again. Qt hands out its session
+// manager only with these requests, so the hint is given at each; the manager reads it when the
+// save is done.
+void TApplication::neverRestoreSessions() {
     connect(this, &QGuiApplication::saveStateRequest, this, &TApplication::neverRestart);
     connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::neverRestart);
 }

@@ -77,6 +77,12 @@ private:
     void handleEvent(const std::function<void()>& handler) override { HandleEvent(handler); }
     bool closesApplication(const QWidget* form) override;
     void showMainForm();
+    // The constructor's set-ups, in its order.
+    void nameForTaskbars();
+    void keepRunningUntilQuit();
+    void takeTheProgramsIcon();
+    void standInForTheOldFont();
+    void neverRestoreSessions();
     static void neverRestart(QSessionManager& manager);
 
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,8 +1,5 @@
-// Names shared by every class of the stand-in library.
-//
-// Members that stand for the old library's own members keep its names (Run, ProcessMessages,
-// OnClick, Caption as setCaption); everything else follows Qt: camelCase functions, data members
-// with a trailing underscore.
+// Names shared by every class of the stand-in library. (How names are spelt: the README's
+// naming rule.)
 #pragma once
 
 #include <QObject>
