@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -688,7 +689,8 @@ void Soak::checkRunTo(int limit, const QString& label_before) {
             fault(QStringLiteral("a box for the valid limit %1").arg(limit));
         return reader_.label() == label && reader_.results() == results;
     };
-    const int ms = 60000 + limit * 10;
+    // A limit of 0 or less runs nothing (and INT_MIN times ten would overflow).
+    const int ms = 60000 + std::max(limit, 0) * 10;
     for (QDeadlineTimer deadline(ms); !done(); QTest::qWait(20))
         if (deadline.hasExpired())
             runDidNotEnd(limit, label, results, ms);
