@@ -502,25 +502,25 @@ void TEdit::paintEvent(QPaintEvent*) {
 }
 
 QRect TEdit::cursorRect() const {
-    layOut();
+    const auto [x, width] = caretPlace(); // lays the text out first
     const QRect line = lineRect();
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
-    const int x = line.x() + qRound(view_.caretX());
     return QRect(x - width, line.y(), 2 * width + 1, line.height());
 }
 
 // What a blink of the caret repaints: the caret with the flag that marks a right-to-left run,
 // as wide as Qt's line edit repaints it.
 QRect TEdit::caretStrip() const {
-    layOut();
+    const auto [x, width] = caretPlace(); // lays the text out first
     const QRect line = lineRect();
+    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+}
+
+std::pair<int, int> TEdit::caretPlace() const {
+    layOut();
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
-    const int x = line.x() + qRound(view_.caretX());
-    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+    return {lineRect().x() + qRound(view_.caretX()), width};
 }
 
 QRect TEdit::characterRect(qsizetype position) const {

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class QStyleOptionFrame;
 
 class TEdit : public QWidget {
@@ -101,6 +103,8 @@ private:
     QRect lineRect() const;   // where the line's text goes, in this widget's coordinates
     void layOut() const;      // the view follows the text and the caret
     QRect caretStrip() const; // what a blink repaints
+    // The caret's x in the box and its width, the text laid out first.
+    std::pair<int, int> caretPlace() const;
     void restartBlink();
     void stopBlink();
 

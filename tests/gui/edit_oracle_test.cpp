@@ -428,7 +428,13 @@ QString input_method_mismatch(const QString& text, qsizetype cursor, qsizetype a
     return {};
 }
 
-Seen seen_in(const QString& text, qsizetype cursor, qsizetype anchor, QWidget* box) {
+// What `box` shows: TEdit and QLineEdit answer the same calls.
+template <class Box> Seen seen_in(Box* box) {
+    const QString text = box->text();
+    const qsizetype cursor = box->cursorPosition();
+    const qsizetype anchor = !box->hasSelectedText()           ? cursor
+                             : cursor == box->selectionStart() ? box->selectionEnd()
+                                                               : box->selectionStart();
     QClipboard* clipboard = QApplication::clipboard();
     Seen seen{text,
               cursor,
@@ -449,13 +455,7 @@ public:
     QWidget* box() const override { return edit_; }
     void setText(const QString& text) override { edit_->setText(text); }
     QString text() const override { return edit_->text(); }
-    Seen seen() const override {
-        const qsizetype cursor = edit_->cursorPosition();
-        const qsizetype anchor = !edit_->hasSelectedText()           ? cursor
-                                 : cursor == edit_->selectionStart() ? edit_->selectionEnd()
-                                                                     : edit_->selectionStart();
-        return seen_in(edit_->text(), cursor, anchor, edit_);
-    }
+    Seen seen() const override { return seen_in(edit_); }
 
 private:
     TEdit* edit_;
@@ -525,13 +525,7 @@ public:
         undo_.reset();
     }
     QString text() const override { return edit_->text(); }
-    Seen seen() const override {
-        const qsizetype cursor = edit_->cursorPosition();
-        const qsizetype anchor = !edit_->hasSelectedText()           ? cursor
-                                 : cursor == edit_->selectionStart() ? edit_->selectionEnd()
-                                                                     : edit_->selectionStart();
-        return seen_in(edit_->text(), cursor, anchor, edit_);
-    }
+    Seen seen() const override { return seen_in(edit_); }
     void step(const Step& step) override;
 
 private:
