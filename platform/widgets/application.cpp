@@ -2,11 +2,9 @@
 
 #include "platform/convert/convert.h"
 
-#include "platform/native/x11_window.h"
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
 #include "platform/widgets/error_box.h"
-#include "platform/widgets/window_modal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
@@ -14,9 +12,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QScreen>
 #include <QSessionManager>
-#include <QWindow>
 
 TApplication* Application = nullptr;
 
@@ -132,21 +128,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const QString message = with_full_stop(exception_message(error));
-    QWidget* owner = MainForm();
-    ErrorBox box(title_, message, owner);
-    if (title_.isEmpty())
-        clear_window_name(box); // Qt would caption the box with the program's file name
-    // A message box cannot be minimised, and its hints say so. A window manager that offers to
-    // all the same (openbox does for every dialog, and hides the main window with it) has it
-    // shown again at once; elsewhere minimising the main window takes the box along as usual.
-    box.winId();
-    QWindow* window = box.windowHandle();
-    connect(window, &QWindow::windowStateChanged, &box, [window, &box](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
-            window->showNormal();
-    });
-    exec_window_modal(box);
+    show_error_box(title_, with_full_stop(exception_message(error)), MainForm());
 }
 
 // A quit request, ours or the platform's, only sets the flag: whoever took it from the queue (the
