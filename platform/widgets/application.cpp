@@ -4,6 +4,7 @@
 
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
+#include "platform/widgets/control_host.h"
 #include "platform/widgets/error_box.h"
 
 #include <QAbstractEventDispatcher>
@@ -116,10 +117,17 @@ void TApplication::ProcessMessages() {
             break;
 }
 
-bool TApplication::closesApplication(const QWidget* form) {
-    if (form != MainForm())
+void run_event_handler(const std::function<void()>& handler) {
+    if (Application)
+        Application->HandleEvent(handler);
+    else
+        handler();
+}
+
+bool closes_application(const QWidget* form) {
+    if (!Application || form != Application->MainForm())
         return false;
-    Terminate();
+    Application->Terminate();
     return true;
 }
 

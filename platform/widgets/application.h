@@ -7,7 +7,6 @@
 //   Application->Run();
 #pragma once
 
-#include "platform/widgets/control_host.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/startup_guard.h"
 
@@ -22,8 +21,7 @@ class QSessionManager;
 
 class TApplication : private platform_detail::StartupGuard,
                      private platform_detail::NameOnlyArguments,
-                     public QApplication,
-                     private ControlHost {
+                     public QApplication {
 public:
     // Only the program's name, argv[0], is used; every other argument is ignored.
     TApplication(int& argc, char** argv);
@@ -74,8 +72,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void handleEvent(const std::function<void()>& handler) override { HandleEvent(handler); }
-    bool closesApplication(const QWidget* form) override;
     void showMainForm();
     // The constructor's set-ups, in its order.
     void nameForTaskbars();

@@ -85,8 +85,7 @@ QList<QWidget*> TForm::controls() const {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    ControlHost* host = ControlHost::current();
-    if (!host || !host->closesApplication(this))
+    if (!closes_application(this))
         return QWidget::closeEvent(event);
     event->ignore();
 }
