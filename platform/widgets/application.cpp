@@ -33,6 +33,11 @@ QString executable_path(const char* started_as) {
     return path.isEmpty() && started_as ? QFile::decodeName(started_as) : path;
 }
 
+// The program's name as it was started, argv[0], if there is one.
+char* name_started_as(int argc, char** argv) {
+    return argc > 0 ? argv[0] : nullptr;
+}
+
 // Every pass of the dispatcher handles what was waiting when it began, so events posted by the
 // handlers need another pass. The bound keeps a source that is always ready (a zero-interval
 // timer, say) from holding the caller for ever.
@@ -41,10 +46,10 @@ constexpr int max_passes = 1000;
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : StartupGuard(argc > 0 ? argv[0] : nullptr), NameOnlyArguments(argc > 0 ? argv[0] : nullptr),
-      QApplication(NameOnlyArguments::count, NameOnlyArguments::values),
-      title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
-    started();
+    : BeforeQApplication(name_started_as(argc, argv)),
+      QApplication(arguments_.count, arguments_.values),
+      title_(application_title(executable_path(name_started_as(argc, argv)))) {
+    guard_.started();
     Application = this;
     nameForTaskbars();
     keepRunningUntilQuit();

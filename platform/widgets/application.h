@@ -19,9 +19,7 @@ class QSessionManager;
 #include <stdexcept>
 #include <vector>
 
-class TApplication : private platform_detail::StartupGuard,
-                     private platform_detail::NameOnlyArguments,
-                     public QApplication {
+class TApplication : private platform_detail::BeforeQApplication, public QApplication {
 public:
     // Only the program's name, argv[0], is used; every other argument is ignored.
     TApplication(int& argc, char** argv);
