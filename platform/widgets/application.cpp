@@ -1,19 +1,14 @@
 #include "platform/widgets/application.h"
 
 #include "platform/convert/convert.h"
-
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
+#include "platform/widgets/application_setup.h"
 #include "platform/widgets/control_host.h"
 #include "platform/widgets/error_box.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
-#include <QFont>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
-#include <QSessionManager>
 
 TApplication* Application = nullptr;
 
@@ -43,6 +38,12 @@ char* name_started_as(int argc, char** argv) {
 // timer, say) from holding the caller for ever.
 constexpr int max_passes = 1000;
 
+void show_main_form(TForm& form) {
+    form.show();
+    // Without a window manager nothing else would give it the keyboard.
+    form.activateWindow();
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -51,54 +52,12 @@ TApplication::TApplication(int& argc, char** argv)
       title_(application_title(executable_path(name_started_as(argc, argv)))) {
     guard_.started();
     Application = this;
-    nameForTaskbars();
-    keepRunningUntilQuit();
-    takeTheProgramsIcon();
-    standInForTheOldFont();
-    neverRestoreSessions();
-}
-
-// X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what taskbars
-// group and name windows by.
-void TApplication::nameForTaskbars() {
-    setApplicationName(title_);
-}
-
-void TApplication::keepRunningUntilQuit() {
-    // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
-    setQuitOnLastWindowClosed(false);
-    // A dialog's native window (the error box's, made to set its hints) must not make Qt give
-    // every control of its owner one too: each would be a window of its own to the window system,
-    // flushed and moved on its own, for nothing.
-    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-}
-
-void TApplication::takeTheProgramsIcon() {
-    // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
-    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-}
-
-// The layout asks for the old system font; where it is missing this face has its metrics.
-void TApplication::standInForTheOldFont() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                              QStringLiteral("DejaVu Sans Condensed"));
-}
-
-// The end of the desktop session needs nothing here: Qt's session management sends a quit request
-// when the session manager says Die, and only then. Its save requests come for checkpoints and for
-// logouts later cancelled too, so they must not end the program. The program keeps no state and
-// every start is the same: a saved session must not start it again. Qt hands out its session
-// manager only with these requests, so the hint is given at each; the manager reads it when the
-// save is done.
-void TApplication::neverRestoreSessions() {
-    connect(this, &QGuiApplication::saveStateRequest, this, &TApplication::neverRestart);
-    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::neverRestart);
-}
-
-void TApplication::neverRestart(QSessionManager& manager) {
-    manager.setRestartHint(QSessionManager::RestartNever);
+    name_for_taskbars(title_);
+    keep_running_until_quit();
+    no_native_siblings();
+    take_program_icon();
+    stand_in_for_old_font();
+    never_restore_sessions(*this);
 }
 
 TApplication::~TApplication() {
@@ -109,7 +68,7 @@ TApplication::~TApplication() {
 void TApplication::Run() {
     if (!MainForm())
         return;
-    showMainForm();
+    show_main_form(*MainForm());
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     while (!terminated_)
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
@@ -120,20 +79,6 @@ void TApplication::ProcessMessages() {
     for (int pass = 0; pass < max_passes; ++pass)
         if (!dispatcher->processEvents(QEventLoop::AllEvents))
             break;
-}
-
-void run_event_handler(const std::function<void()>& handler) {
-    if (Application)
-        Application->HandleEvent(handler);
-    else
-        handler();
-}
-
-bool closes_application(const QWidget* form) {
-    if (!Application || form != Application->MainForm())
-        return false;
-    Application->Terminate();
-    return true;
 }
 
 void TApplication::Terminate() {
@@ -153,9 +98,18 @@ bool TApplication::event(QEvent* event) {
     return true;
 }
 
-void TApplication::showMainForm() {
-    TForm* form = MainForm();
-    form->show();
-    // Without a window manager nothing else would give it the keyboard.
-    form->activateWindow();
+// What the controls ask of the application (control_host.h).
+
+void run_event_handler(const std::function<void()>& handler) {
+    if (Application)
+        Application->HandleEvent(handler);
+    else
+        handler();
+}
+
+bool closes_application(const QWidget* form) {
+    if (!Application || form != Application->MainForm())
+        return false;
+    Application->Terminate();
+    return true;
 }

@@ -1,5 +1,8 @@
 // The application object: owns the forms, runs the event loop, yields to waiting events on
 // request, shows an exception that escapes an event handler, and ends when its main form closes.
+// What comes before Qt starts is its first base (startup_guard.h), its set-ups are functions of
+// their own (application_setup.h), the box is the error box's (error_box.h), and the controls
+// reach it through control_host.h.
 //
 //   TApplication application(argc, argv);
 //   Application->Initialize();
@@ -11,8 +14,6 @@
 #include "platform/widgets/startup_guard.h"
 
 #include <QApplication>
-
-class QSessionManager;
 
 #include <exception>
 #include <memory>
@@ -70,15 +71,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void showMainForm();
-    // The constructor's set-ups, in its order.
-    void nameForTaskbars();
-    void keepRunningUntilQuit();
-    void takeTheProgramsIcon();
-    void standInForTheOldFont();
-    void neverRestoreSessions();
-    static void neverRestart(QSessionManager& manager);
-
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;
     bool terminated_ = false;
