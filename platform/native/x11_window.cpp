@@ -26,7 +26,7 @@ xcb_connection_t* x11_connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-void clear(xcb_window_t id) {
+void clear_name(xcb_window_t id) {
     xcb_connection_t* connection = x11_connection();
     if (!connection)
         return;
@@ -59,7 +59,7 @@ bool window_manager_offers_minimise(QWidget& window) {
 }
 
 void clear_window_name(QWidget& window) {
-    clear(xcb_window_t(window.winId())); // Qt names a window once, as it creates it
+    clear_name(xcb_window_t(window.winId())); // Qt names a window once, as it creates it
 }
 
 void mark_modal(QWidget& window) {
