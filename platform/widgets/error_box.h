@@ -2,9 +2,8 @@
 // fitted to the screen, the user's text isolated (error_box_text.h), but what a screen reader
 // reads and what Ctrl+C copies is the message itself, exact and whole.
 //
-//   show_error_box(QStringLiteral("Perfect"), QStringLiteral("'12a' is not a valid integer
-//   value."),
-//                  Form1);
+//   show_error_box(QStringLiteral("Perfect"),
+//                  QStringLiteral("'12a' is not a valid integer value."), Form1);
 #pragma once
 
 #include <QMessageBox>
