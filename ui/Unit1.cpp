@@ -18,7 +18,7 @@ QString from_utf8(std::string_view text) {
 
 TForm1::TForm1(QWidget* Owner) : TForm(Owner) {
     Ui::TForm1 layout;
-    LoadLayout(layout);
+    loadLayout(layout);
     Memo1 = layout.Memo1;
     Memo2 = layout.Memo2;
     Button1 = layout.Button1;

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -27,7 +26,7 @@ xcb_connection_t* x11_connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-void clear(xcb_window_t id) {
+void clear_name(xcb_window_t id) {
     xcb_connection_t* connection = x11_connection();
     if (!connection)
         return;
@@ -39,10 +38,8 @@ void clear(xcb_window_t id) {
 }
 
 } // namespace
-#endif
 
 bool window_manager_offers_minimise(QWidget& window) {
-#if QT_CONFIG(xcb)
     xcb_connection_t* connection = x11_connection();
     if (!connection)
         return false;
@@ -59,22 +56,13 @@ bool window_manager_offers_minimise(QWidget& window) {
     const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     return std::find(actions, actions + count, minimise) != actions + count;
-#else
-    Q_UNUSED(window);
-    return false;
-#endif
 }
 
 void clear_window_name(QWidget& window) {
-#if QT_CONFIG(xcb)
-    clear(xcb_window_t(window.winId())); // Qt names a window once, as it creates it
-#else
-    Q_UNUSED(window);
-#endif
+    clear_name(xcb_window_t(window.winId())); // Qt names a window once, as it creates it
 }
 
 void mark_modal(QWidget& window) {
-#if QT_CONFIG(xcb)
     xcb_connection_t* connection = x11_connection();
     if (!connection)
         return;
@@ -83,7 +71,4 @@ void mark_modal(QWidget& window) {
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()),
                         atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &modal);
     xcb_flush(connection);
-#else
-    Q_UNUSED(window);
-#endif
 }

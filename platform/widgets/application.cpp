@@ -1,22 +1,14 @@
 #include "platform/widgets/application.h"
 
 #include "platform/convert/convert.h"
-
-#include "platform/native/x11_window.h"
 #include "platform/rules/application_title.h"
 #include "platform/rules/error_box_text.h"
+#include "platform/widgets/application_setup.h"
+#include "platform/widgets/control_host.h"
 #include "platform/widgets/error_box.h"
-#include "platform/widgets/window_modal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
-#include <QFont>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
-#include <QScreen>
-#include <QSessionManager>
-#include <QWindow>
 
 TApplication* Application = nullptr;
 
@@ -36,67 +28,36 @@ QString executable_path(const char* started_as) {
     return path.isEmpty() && started_as ? QFile::decodeName(started_as) : path;
 }
 
+// The program's name as it was started, argv[0], if there is one.
+char* name_started_as(int argc, char** argv) {
+    return argc > 0 ? argv[0] : nullptr;
+}
+
 // Every pass of the dispatcher handles what was waiting when it began, so events posted by the
 // handlers need another pass. The bound keeps a source that is always ready (a zero-interval
 // timer, say) from holding the caller for ever.
 constexpr int max_passes = 1000;
 
+void show_main_form(TForm& form) {
+    form.show();
+    // Without a window manager nothing else would give it the keyboard.
+    form.activateWindow();
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : StartupGuard(argc > 0 ? argv[0] : nullptr), NameOnlyArguments(argc > 0 ? argv[0] : nullptr),
-      QApplication(NameOnlyArguments::count, NameOnlyArguments::values),
-      title_(application_title(executable_path(argc > 0 ? argv[0] : nullptr))) {
-    started();
+    : BeforeQApplication(name_started_as(argc, argv)),
+      QApplication(arguments_.count, arguments_.values),
+      title_(application_title(executable_path(name_started_as(argc, argv)))) {
+    guard_.started();
     Application = this;
-    nameForTaskbars();
-    keepRunningUntilQuit();
-    takeTheProgramsIcon();
-    standInForTheOldFont();
-    neverRestoreSessions();
-}
-
-// X11 has no taskbar entry of the application's own; its class name (WM_CLASS) is what taskbars
-// group and name windows by.
-void TApplication::nameForTaskbars() {
-    setApplicationName(title_);
-}
-
-void TApplication::keepRunningUntilQuit() {
-    // The window is closed by a quit request, never hidden, so Qt's own rule must not end it.
-    setQuitOnLastWindowClosed(false);
-    // A dialog's native window (the error box's, made to set its hints) must not make Qt give
-    // every control of its owner one too: each would be a window of its own to the window system,
-    // flushed and moved on its own, for nothing.
-    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-}
-
-void TApplication::takeTheProgramsIcon() {
-    // Named without a suffix, the icon would have Qt load every image plugin to guess its format.
-    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-}
-
-// The layout asks for the old system font; where it is missing this face has its metrics.
-void TApplication::standInForTheOldFont() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                              QStringLiteral("DejaVu Sans Condensed"));
-}
-
-// The end of the desktop session needs nothing here: Qt's session management sends a quit request
-// when the session manager says Die, and only then. Its save requests come for checkpoints and for
-// logouts later cancelled too, so they must not end the program. The program keeps no state and
-// every start is the same: a saved session must not start it again. Qt hands out its session
-// manager only with these requests, so the hint is given at each; the manager reads it when the
-// save is done.
-void TApplication::neverRestoreSessions() {
-    connect(this, &QGuiApplication::saveStateRequest, this, &TApplication::neverRestart);
-    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::neverRestart);
-}
-
-void TApplication::neverRestart(QSessionManager& manager) {
-    manager.setRestartHint(QSessionManager::RestartNever);
+    name_for_taskbars(title_);
+    keep_running_until_quit();
+    no_native_siblings();
+    take_program_icon();
+    stand_in_for_old_font();
+    never_restore_sessions(*this);
 }
 
 TApplication::~TApplication() {
@@ -107,7 +68,7 @@ TApplication::~TApplication() {
 void TApplication::Run() {
     if (!MainForm())
         return;
-    showMainForm();
+    show_main_form(*MainForm());
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     while (!terminated_)
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
@@ -120,33 +81,12 @@ void TApplication::ProcessMessages() {
             break;
 }
 
-bool TApplication::closesApplication(const QWidget* form) {
-    if (form != MainForm())
-        return false;
-    Terminate();
-    return true;
-}
-
 void TApplication::Terminate() {
     postEvent(this, new QEvent(QEvent::Quit));
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const QString message = with_full_stop(exception_message(error));
-    QWidget* owner = MainForm();
-    ErrorBox box(title_, message, owner);
-    if (title_.isEmpty())
-        clear_window_name(box); // Qt would caption the box with the program's file name
-    // A message box cannot be minimised, and its hints say so. A window manager that offers to
-    // all the same (openbox does for every dialog, and hides the main window with it) has it
-    // shown again at once; elsewhere minimising the main window takes the box along as usual.
-    box.winId();
-    QWindow* window = box.windowHandle();
-    connect(window, &QWindow::windowStateChanged, &box, [window, &box](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
-            window->showNormal();
-    });
-    exec_window_modal(box);
+    show_error_box(title_, with_full_stop(exception_message(error)), MainForm());
 }
 
 // A quit request, ours or the platform's, only sets the flag: whoever took it from the queue (the
@@ -158,9 +98,18 @@ bool TApplication::event(QEvent* event) {
     return true;
 }
 
-void TApplication::showMainForm() {
-    TForm* form = MainForm();
-    form->show();
-    // Without a window manager nothing else would give it the keyboard.
-    form->activateWindow();
+// What the controls ask of the application (control_host.h).
+
+void run_event_handler(const std::function<void()>& handler) {
+    if (Application)
+        Application->HandleEvent(handler);
+    else
+        handler();
+}
+
+bool closes_application(const QWidget* form) {
+    if (!Application || form != Application->MainForm())
+        return false;
+    Application->Terminate();
+    return true;
 }

@@ -1,5 +1,8 @@
 // The application object: owns the forms, runs the event loop, yields to waiting events on
 // request, shows an exception that escapes an event handler, and ends when its main form closes.
+// What comes before Qt starts is its first base (startup_guard.h), its set-ups are functions of
+// their own (application_setup.h), the box is the error box's (error_box.h), and the controls
+// reach it through control_host.h.
 //
 //   TApplication application(argc, argv);
 //   Application->Initialize();
@@ -7,23 +10,17 @@
 //   Application->Run();
 #pragma once
 
-#include "platform/widgets/control_host.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/startup_guard.h"
 
 #include <QApplication>
-
-class QSessionManager;
 
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-class TApplication : private platform_detail::StartupGuard,
-                     private platform_detail::NameOnlyArguments,
-                     public QApplication,
-                     private ControlHost {
+class TApplication : private platform_detail::BeforeQApplication, public QApplication {
 public:
     // Only the program's name, argv[0], is used; every other argument is ignored.
     TApplication(int& argc, char** argv);
@@ -74,17 +71,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void handleEvent(const std::function<void()>& handler) override { HandleEvent(handler); }
-    bool closesApplication(const QWidget* form) override;
-    void showMainForm();
-    // The constructor's set-ups, in its order.
-    void nameForTaskbars();
-    void keepRunningUntilQuit();
-    void takeTheProgramsIcon();
-    void standInForTheOldFont();
-    void neverRestoreSessions();
-    static void neverRestart(QSessionManager& manager);
-
     std::vector<std::unique_ptr<TForm>> forms_;
     QString title_;
     bool terminated_ = false;

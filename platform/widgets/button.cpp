@@ -21,10 +21,6 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TButton::Click() {
-    if (!OnClick)
-        return;
-    if (ControlHost* host = ControlHost::current())
-        host->handleEvent([this] { OnClick(this); });
-    else
-        OnClick(this);
+    if (OnClick)
+        run_event_handler([this] { OnClick(this); });
 }

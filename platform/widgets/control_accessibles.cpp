@@ -77,33 +77,33 @@ public:
         if (!held(widget()))
             EditAccessible::setText(type, text);
     }
-    void addSelection(int startOffset, int endOffset) override {
+    void addSelection(int start_offset, int end_offset) override {
         if (!held(widget()))
-            EditAccessible::addSelection(startOffset, endOffset);
+            EditAccessible::addSelection(start_offset, end_offset);
     }
-    void removeSelection(int selectionIndex) override {
+    void removeSelection(int selection_index) override {
         if (!held(widget()))
-            EditAccessible::removeSelection(selectionIndex);
+            EditAccessible::removeSelection(selection_index);
     }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    void setSelection(int selection_index, int start_offset, int end_offset) override {
         if (!held(widget()))
-            EditAccessible::setSelection(selectionIndex, startOffset, endOffset);
+            EditAccessible::setSelection(selection_index, start_offset, end_offset);
     }
     void setCursorPosition(int position) override {
         if (!held(widget()))
             EditAccessible::setCursorPosition(position);
     }
-    void deleteText(int startOffset, int endOffset) override {
+    void deleteText(int start_offset, int end_offset) override {
         if (!held(widget()))
-            EditAccessible::deleteText(startOffset, endOffset);
+            EditAccessible::deleteText(start_offset, end_offset);
     }
     void insertText(int offset, const QString& text) override {
         if (!held(widget()))
             EditAccessible::insertText(offset, text);
     }
-    void replaceText(int startOffset, int endOffset, const QString& text) override {
+    void replaceText(int start_offset, int end_offset, const QString& text) override {
         if (!held(widget()))
-            EditAccessible::replaceText(startOffset, endOffset, text);
+            EditAccessible::replaceText(start_offset, end_offset, text);
     }
     void doAction(const QString& action) override {
         if (!held(widget()))
@@ -111,11 +111,11 @@ public:
     }
 };
 
-QAccessibleInterface* control_accessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(TButton::staticMetaObject.className()))
+QAccessibleInterface* control_accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String(TButton::staticMetaObject.className()))
         if (auto* button = qobject_cast<TButton*>(object))
             return new ButtonAccessible(button);
-    if (className == QLatin1String(TEdit::staticMetaObject.className()))
+    if (class_name == QLatin1String(TEdit::staticMetaObject.className()))
         if (auto* edit = qobject_cast<TEdit*>(object))
             return new HeldEditAccessible(edit);
     return nullptr;

@@ -1,6 +1,8 @@
 #include "platform/widgets/error_box.h"
 
+#include "platform/native/x11_window.h"
 #include "platform/rules/error_box_text.h"
+#include "platform/widgets/window_modal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,24 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QWindow>
+
+namespace {
+
+// A message box cannot be minimised, and its hints say so. A window manager that offers to all
+// the same (openbox does for every dialog, and hides the main window with it) has it shown again
+// at once; elsewhere minimising the main window takes the box along as usual.
+void come_back_when_minimised(QWidget& box) {
+    box.winId();
+    QWindow* window = box.windowHandle();
+    QObject::connect(window, &QWindow::windowStateChanged, &box,
+                     [window, &box](Qt::WindowState state) {
+                         if (state == Qt::WindowMinimized && window_manager_offers_minimise(box))
+                             window->showNormal();
+                     });
+}
+
+} // namespace
 
 ErrorBox::ErrorBox(const QString& caption, const QString& message, QWidget* owner)
     : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner),
@@ -47,4 +67,12 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
         return event->accept();
     }
     QMessageBox::keyPressEvent(event);
+}
+
+void show_error_box(const QString& caption, const QString& message, QWidget* owner) {
+    ErrorBox box(caption, message, owner);
+    if (caption.isEmpty())
+        clear_window_name(box); // Qt would caption the box with the program's file name
+    come_back_when_minimised(box);
+    exec_window_modal(box);
 }

@@ -39,9 +39,10 @@ public:
     }
 };
 
-QAccessibleInterface* form_accessible(const QString& className, QObject* object) {
+QAccessibleInterface* form_accessible(const QString& class_name, QObject* object) {
     auto* form = qobject_cast<TForm*>(object);
-    if (className != QLatin1String("TForm") || !form || !form->isWindow())
+    if (class_name != QLatin1String(TForm::staticMetaObject.className()) || !form ||
+        !form->isWindow())
         return nullptr;
     return new FormAccessible(form);
 }
@@ -84,8 +85,7 @@ QList<QWidget*> TForm::controls() const {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    ControlHost* host = ControlHost::current();
-    if (!host || !host->closesApplication(this))
+    if (!closes_application(this))
         return QWidget::closeEvent(event);
     event->ignore();
 }

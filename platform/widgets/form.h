@@ -30,7 +30,7 @@ public:
 
 protected:
     // Builds the window from its stored layout: uic's setupUi, then what the layout means.
-    template <class Layout> void LoadLayout(Layout& layout) {
+    template <class Layout> void loadLayout(Layout& layout) {
         layout.setupUi(this);
         loaded();
     }
