@@ -28,71 +28,10 @@
 
 #include <limits>
 
-namespace {
-
-// The exercise text as the panel holds it: 14 lines, each ended by a line break.
-const QString exercise = QStringLiteral(
-    "Kendisi haricindeki tüm çarpanlarının toplamına eşit olan tamsayılara \"mükemmel sayı\" "
-    "(perfect number) denir. Örneğin 6 ve 28 \n"
-    "sayıları mükemmel sayılardır:\n"
-    "\n"
-    "6 = 1 + 2 + 3\n"
-    "28 = 1 + 2 + 4 + 7 + 14\n"
-    "\n"
-    "a) Kendisine gönderilen int türden bir değerin mükemmel sayı olup olmadığını sınayan "
-    "is_perfect işlevini tanımlayınız.\n"
-    "\n"
-    "int is_perfect(int value);\n"
-    "\n"
-    "is_perfect işlevi kendisine gönderilen tamsayı mükemmel ise 0 dışı bir değere, mükermmel "
-    "değil ise 0 değerine geri dönecektir. \n"
-    "\n"
-    "b) 4 basamaklı tek bir mükemmel sayı vardır. Yazmış olduğunuz isperfect işlevini kullanarak 4 "
-    "basamaklı mükemmel sayıyı bulan programı \n"
-    "yazınız.\n");
-
-int progress() {
-    return Form1->Label1->text().toInt();
-}
-
-// Turns the mouse wheel `notches` towards the user over `widget` at `pos`, as the window system
-// delivers it: to the widget under the pointer, passed on to its parents while none takes it.
-void turnWheel(QWidget* widget, QPoint pos, int notches) {
-    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(widget, &event);
-}
-
-// The entries of a control's context menu as they read (their mnemonics' ampersands included,
-// their shortcuts left out) and whether Undo is enabled; the menu is left open.
-QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            control->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(control, &event);
-    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QStringList entries;
-    if (!menu)
-        return entries;
-    for (QAction* action : menu->actions()) {
-        const QString entry =
-            action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0);
-        entries << entry;
-        if (entry == QStringLiteral("&Undo"))
-            undoEnabled = action->isEnabled();
-    }
-    return entries;
-}
-
-} // namespace
-
-class WindowTest : public QObject {
+class WindowTest : public Form1Test {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-
     void startState();
     void layout_data();
     void layout();
@@ -169,46 +108,7 @@ private slots:
 
     // Ends the application: keep it last.
     void closingDuringARunEndsAfterTheRun();
-
-private:
-    void typeLimit(const QString& limit);
-    void clickButton() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
-    void fitClient(QSize size);
 };
-
-void WindowTest::initTestCase() {
-    QVERIFY(activateForm1());
-}
-
-void WindowTest::init() {
-    clearForm1();
-    fitClient(QSize(694, 455));
-    QVERIFY(activateForm1());
-    Form1->Memo1->setFocus();
-    QTRY_VERIFY(Form1->Memo1->hasFocus());
-}
-
-void WindowTest::typeLimit(const QString& limit) {
-    QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
-    QTest::keyClick(Form1->Edit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Form1->Edit1, Qt::Key_Delete);
-    for (const QChar c : limit) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(Form1->Edit1, c.toLatin1());
-        } else { // as an input method delivers what the keyboard does not have
-            QInputMethodEvent compose;
-            compose.setCommitString(c);
-            QApplication::sendEvent(Form1->Edit1, &compose);
-        }
-    }
-    QCOMPARE(Form1->Edit1->text(), limit);
-}
-
-void WindowTest::fitClient(QSize size) {
-    if (Form1->size() != size)
-        Form1->resize(size);
-    QTRY_COMPARE(Form1->size(), size);
-}
 
 void WindowTest::startState() {
     // A fresh window: the first activation puts the focus on the panel.
@@ -327,7 +227,7 @@ void WindowTest::run() {
     QFETCH(QString, limit);
     Form1->Memo2->setPlainText(QStringLiteral("left over"));
     typeLimit(limit);
-    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    const QList<ShownBox> boxes = closingErrorBoxes(clickButton);
     QVERIFY(boxes.isEmpty());
     QTEST(Form1->Memo2->toPlainText(), "results");
     QTEST(Form1->Label1->text(), "label");
@@ -365,7 +265,7 @@ void WindowTest::invalidLimit() {
     Form1->Label1->setCaption(QStringLiteral("77"));
     Form1->Memo2->setPlainText(QStringLiteral("6\n"));
     typeLimit(limit);
-    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    const QList<ShownBox> boxes = closingErrorBoxes(clickButton);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Windowtests"));
     QTEST(boxes[0].text, "message");
@@ -399,7 +299,7 @@ void WindowTest::userTextCannotReorderTheMessage() {
     QList<QImage> drawn;
     for (const QString& text : {limit, lookalike}) {
         typeLimit(text);
-        const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+        const QList<ShownBox> boxes = closingErrorBoxes(clickButton);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, "'" + text + "' is not a valid integer value.");
         drawn << boxes[0].drawn;
@@ -425,14 +325,12 @@ void WindowTest::messageReadsLeftToRight() {
     QFETCH(QString, limit);
     Form1->Edit1->setText(limit);
     QImage drawn, leftToRight;
-    const QList<ShownBox> boxes =
-        closingErrorBoxes([this] { clickButton(); },
-                          [&](QMessageBox* box) {
-                              auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-                              drawn = label->grab().toImage();
-                              label->setText(QChar(0x200E) + label->text());
-                              leftToRight = label->grab().toImage();
-                          });
+    const QList<ShownBox> boxes = closingErrorBoxes(clickButton, [&](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        drawn = label->grab().toImage();
+        label->setText(QChar(0x200E) + label->text());
+        leftToRight = label->grab().toImage();
+    });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, "'" + limit + "' is not a valid integer value.");
     QVERIFY(!drawn.isNull());
@@ -456,7 +354,7 @@ void WindowTest::longMessages() {
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form1->Edit1->text(), limit); // pasted whole, past QLineEdit's usual 32767
-    const QList<ShownBox> boxes = closingErrorBoxes([this] { clickButton(); });
+    const QList<ShownBox> boxes = closingErrorBoxes(clickButton);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(Form1->Edit1->text(), limit);
     // The box fits the screen, OK can be reached, and every line the box draws fits it.
@@ -514,11 +412,10 @@ void WindowTest::copyErrorBox() {
     Form1->Edit1->setText(limit);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QString copied;
-    closingErrorBoxes([this] { clickButton(); },
-                      [&](QMessageBox* box) {
-                          QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
-                          copied = QApplication::clipboard()->text();
-                      });
+    closingErrorBoxes(clickButton, [&](QMessageBox* box) {
+        QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+        copied = QApplication::clipboard()->text();
+    });
     const QString rule = QStringLiteral("---------------------------\r\n");
     QCOMPARE(copied, rule + "Windowtests\r\n" + rule + "'" + limit +
                          "' is not a valid integer value.\r\n" + rule + "OK   \r\n" + rule);
@@ -887,7 +784,7 @@ void WindowTest::runLeavesNothingToUndo() {
     }
     QCOMPARE(Form1->Memo2->toPlainText(), before);
     typeLimit(limit);
-    closingErrorBoxes([this] { clickButton(); });
+    closingErrorBoxes(clickButton);
     QCOMPARE(Form1->Memo2->toPlainText(), QString());
     Form1->Memo2->setFocus();
     QTest::keyClick(Form1->Memo2, Qt::Key_Z, Qt::ControlModifier);
@@ -1179,7 +1076,8 @@ void WindowTest::limitBoxDrawsAsALineEdit() {
     const bool whole = text.size() <= LineView::stretch;
     const auto same = [&](const QString& after) {
         const QString where = QStringLiteral("after %1, caret at %2 and %3")
-                                  .arg(after).arg(edit.cursorPosition())
+                                  .arg(after)
+                                  .arg(edit.cursorPosition())
                                   .arg(reference.cursorPosition());
         const QImage drawn = edit.grab().toImage();
         const QImage expected = reference.grab().toImage();
@@ -1193,14 +1091,17 @@ void WindowTest::limitBoxDrawsAsALineEdit() {
         const qsizetype expectedShown = reference.cursorPositionAt(edge);
         if (qAbs(caret - expectedCaret) > 1 || qAbs(shown - expectedShown) > 1)
             return where + QStringLiteral(": caret x %1 and %2, at the left edge %3 and %4")
-                               .arg(caret).arg(expectedCaret).arg(shown).arg(expectedShown);
+                               .arg(caret)
+                               .arg(expectedCaret)
+                               .arg(shown)
+                               .arg(expectedShown);
         return QString();
     };
     QString differs = same(QStringLiteral("the text was set"));
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
     static const QHash<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
-        {u'E', {Qt::Key_End, Qt::NoModifier}},  {u'H', {Qt::Key_Home, Qt::NoModifier}},
-        {u'l', {Qt::Key_Left, Qt::NoModifier}}, {u'L', {Qt::Key_Left, Qt::ShiftModifier}},
+        {u'E', {Qt::Key_End, Qt::NoModifier}},       {u'H', {Qt::Key_Home, Qt::NoModifier}},
+        {u'l', {Qt::Key_Left, Qt::NoModifier}},      {u'L', {Qt::Key_Left, Qt::ShiftModifier}},
         {u'w', {Qt::Key_Left, Qt::ControlModifier}}, {u'f', {Qt::Key_Right, Qt::ControlModifier}},
         {u'r', {Qt::Key_Right, Qt::NoModifier}}};
     for (const QString& token : keys.split(u' ', Qt::SkipEmptyParts)) {
@@ -1331,13 +1232,12 @@ void WindowTest::accessibility() {
     // And reads the error box: caption and message are names of the box and of one of its parts.
     Form1->Edit1->setText(QStringLiteral("z"));
     QStringList read;
-    closingErrorBoxes([this] { clickButton(); },
-                      [&](QMessageBox* shown) {
-                          QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
-                          read << box->text(QAccessible::Name);
-                          for (int i = 0; i < box->childCount(); ++i)
-                              read << box->child(i)->text(QAccessible::Name);
-                      });
+    closingErrorBoxes(clickButton, [&](QMessageBox* shown) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown);
+        read << box->text(QAccessible::Name);
+        for (int i = 0; i < box->childCount(); ++i)
+            read << box->child(i)->text(QAccessible::Name);
+    });
     QVERIFY2(read.contains(QStringLiteral("Windowtests")), qPrintable(read.join(u'|')));
     QVERIFY2(read.contains(QStringLiteral("'z' is not a valid integer value.")),
              qPrintable(read.join(u'|')));
