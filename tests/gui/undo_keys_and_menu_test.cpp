@@ -1,8 +1,7 @@
-// The one level of undo of both edit boxes, the limit box and the results list, by their keys and
-// their context menus (platform/widgets/undo_keys_and_menu.h, over
-// platform/rules/one_level_undo.h), in the program's window in this process, against a real X
-// server: what makes one change, the second Ctrl+Z that redoes, the program's own text, and the
-// menus' entries.
+// The one level of undo of both edit boxes (the limit box and the results list) by their keys and
+// context menus, platform/widgets/undo_keys_and_menu.h over platform/rules/one_level_undo.h, in the
+// program's window in this process, against a real X server: what makes one change, the second
+// Ctrl+Z that redoes, the program's own text, and the menus' entries.
 #include "window_driver.h"
 
 #include <QApplication>

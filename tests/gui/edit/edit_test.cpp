@@ -1,6 +1,6 @@
-// The limit box, TEdit (platform/widgets/edit.h), in the program's window in this process, against
-// a real X server: its whole text selected when it takes the focus other than by a click, the first
-// line of a paste, its keys, the mouse, an input method, and its drawing against Qt's line edit.
+// The limit box, TEdit, in the program's window in this process, against a real X server: its whole
+// text selected when it takes the focus other than by a click, the first line of a paste, its keys,
+// the mouse, an input method, and its drawing against Qt's line edit.
 #include "window_driver.h"
 
 #include <QApplication>
