@@ -127,7 +127,6 @@ private slots:
     void invalidInputsInARow();
 
 private:
-    void clickButton() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
     void runsNormally();
 };
 

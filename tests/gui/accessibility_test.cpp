@@ -2,6 +2,7 @@
 // (AT-SPI, through libatspi), in a private session bus that the test is started in.
 #include "accessible_reader.h"
 #include "program_driver.h"
+#include "test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -89,20 +90,6 @@ QString heard;
 void nameChanged(AtspiEvent* event, void*) {
     heard = taken(atspi_accessible_get_name(event->source, nullptr));
     g_boxed_free(ATSPI_TYPE_EVENT, event);
-}
-
-QRect rectOf(AtspiRect* rect) {
-    const QRect result = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
-    g_free(rect);
-    return result;
-}
-
-QString shown(const QRect& rect) {
-    return QStringLiteral("(%1,%2 %3x%4)")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
 }
 
 // The text changes, caret moves and selection changes heard over the bus since the last clear,
@@ -586,14 +573,14 @@ void AccessibilityTest::limitBoxTellsWhereCharactersAre() {
     });
     QVERIFY(component && text);
     const QRect inside =
-        rectOf(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+        taken(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
     int left = inside.left();
     for (int offset = 0; offset < typed.size(); ++offset) {
-        const QRect character = rectOf(
-            atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr));
+        const QRect character =
+            taken(atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr));
         const QString where = QStringLiteral("character %1 at %2, the box at %3")
                                   .arg(offset)
-                                  .arg(shown(character), shown(inside));
+                                  .arg(rectText(character), rectText(inside));
         QVERIFY2(!character.isEmpty() && inside.contains(character), qPrintable(where));
         QVERIFY2(character.left() >= left, qPrintable(where));
         left = character.right();

@@ -9,6 +9,12 @@ QString taken(gchar* text) {
     return result;
 }
 
+QRect taken(AtspiRect* rect) {
+    const QRect result = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
+    g_free(rect);
+    return result;
+}
+
 QString textOf(AtspiAccessible* object) {
     AtspiText* text = atspi_accessible_get_text_iface(object);
     if (!text)

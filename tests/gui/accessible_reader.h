@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 // libatspi's GLib headers use `signals`, which Qt defines as a keyword.
@@ -23,6 +24,8 @@ struct Read {
 
 // Takes a string that libatspi hands over, and frees it.
 QString taken(gchar* text);
+// Takes a rectangle that libatspi hands over, and frees it; a null rectangle for none.
+QRect taken(AtspiRect* rect);
 // The object's text interface's whole text; empty if it has none.
 QString textOf(AtspiAccessible* object);
 Read readOne(AtspiAccessible* object);

@@ -3,6 +3,7 @@
 // manager's WM_DELETE_WINDOW, the progress label watched through the X server's copy of the
 // window's pixels.
 #include "program_driver.h"
+#include "test_support.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -65,14 +66,6 @@ private:
     QProcess process_;
     QString address_;
 };
-
-QString rectText(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
 
 // Waits up to a minute for `condition`; false if the program ends first.
 bool longWaitFor(Program& perfect, const std::function<bool()>& condition) {

@@ -192,11 +192,9 @@ public:
     // Where the limit box is in the window, as a screen reader tells where it is on the screen.
     QRect limitBoxInWindow() const {
         AtspiComponent* component = atspi_accessible_get_component_iface(edit_);
-        AtspiRect* rect =
+        const QRect extents = taken(
             component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                      : nullptr;
-        const QRect extents = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
-        g_free(rect);
+                      : nullptr);
         if (component)
             g_object_unref(component);
         return extents.translated(-reportedGeometry(perfect_.window()).topLeft());

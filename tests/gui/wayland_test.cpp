@@ -27,14 +27,6 @@ void requestClose(bool fromTitleBar) {
         window->close();
 }
 
-int progress() {
-    return Form1->Label1->text().toInt();
-}
-
-void click() {
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-}
-
 // What the compositor shows, through Weston's screenshooter (its debug protocol, with a renderer
 // that draws: with-weston.sh starts it so).
 QImage compositorScreen() {
@@ -84,7 +76,7 @@ void WaylandTest::initTestCase() {
 
 void WaylandTest::run() {
     Form1->Edit1->setText(QStringLiteral("500"));
-    click();
+    clickButton();
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n28\n496\n"));
     QCOMPARE(Form1->Label1->text(), QStringLiteral("500"));
     // The last caption reaches the compositor once the program waits.
@@ -94,14 +86,14 @@ void WaylandTest::run() {
 
 void WaylandTest::invalidLimit() {
     Form1->Edit1->setText(QStringLiteral("x"));
-    const QList<ShownBox> boxes = closingErrorBoxes(click);
+    const QList<ShownBox> boxes = closingErrorBoxes(clickButton);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("wayland_test"));
     QCOMPARE(boxes[0].text, QStringLiteral("'x' is not a valid integer value."));
     QVERIFY(boxes[0].formBlocked);
     // And the window works on.
     Form1->Edit1->setText(QStringLiteral("6"));
-    click();
+    clickButton();
     QCOMPARE(Form1->Memo2->toPlainText(), QStringLiteral("6\n"));
 }
 
@@ -140,9 +132,9 @@ void WaylandTest::closing() {
                             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
                         });
                         Form1->Edit1->setText(QStringLiteral("x"));
-                        click(); // a nested run, whose conversion fails
+                        clickButton(); // a nested run, whose conversion fails
                     });
-    click();
+    clickButton();
     if (boxUp) {
         QVERIFY2(terminatedWithBoxUp, "the close request was lost while the box was up");
         QVERIFY(boxStayed);

@@ -3,12 +3,17 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -58,13 +63,25 @@ const QEvent::Type look = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
-QString rectText(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
+const QString exercise = QStringLiteral(
+    "Kendisi haricindeki tüm çarpanlarının toplamına eşit olan tamsayılara \"mükemmel sayı\" "
+    "(perfect number) denir. Örneğin 6 ve 28 \n"
+    "sayıları mükemmel sayılardır:\n"
+    "\n"
+    "6 = 1 + 2 + 3\n"
+    "28 = 1 + 2 + 4 + 7 + 14\n"
+    "\n"
+    "a) Kendisine gönderilen int türden bir değerin mükemmel sayı olup olmadığını sınayan "
+    "is_perfect işlevini tanımlayınız.\n"
+    "\n"
+    "int is_perfect(int value);\n"
+    "\n"
+    "is_perfect işlevi kendisine gönderilen tamsayı mükemmel ise 0 dışı bir değere, mükermmel "
+    "değil ise 0 değerine geri dönecektir. \n"
+    "\n"
+    "b) 4 basamaklı tek bir mükemmel sayı vardır. Yazmış olduğunuz isperfect işlevini kullanarak 4 "
+    "basamaklı mükemmel sayıyı bulan programı \n"
+    "yazınız.\n");
 
 void clearForm1() {
     Form1->Edit1->clear();
@@ -78,6 +95,69 @@ bool activateForm1() {
         return true;
     Form1->activateWindow();
     return QTest::qWaitForWindowActive(Form1);
+}
+
+void resetForm1() {
+    clearForm1();
+    fitClient(QSize(694, 455));
+    QVERIFY(activateForm1());
+    Form1->Memo1->setFocus();
+    QTRY_VERIFY(Form1->Memo1->hasFocus());
+}
+
+void fitClient(QSize size) {
+    if (Form1->size() != size)
+        Form1->resize(size);
+    QTRY_COMPARE(Form1->size(), size);
+}
+
+int progress() {
+    return Form1->Label1->text().toInt();
+}
+
+void clickButton() {
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
+void typeLimit(const QString& limit) {
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
+    QTest::keyClick(Form1->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Delete);
+    for (const QChar c : limit) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(Form1->Edit1, c.toLatin1());
+        } else { // as an input method delivers what the keyboard does not have
+            QInputMethodEvent compose;
+            compose.setCommitString(c);
+            QApplication::sendEvent(Form1->Edit1, &compose);
+        }
+    }
+    QCOMPARE(Form1->Edit1->text(), limit);
+}
+
+void turnWheel(QWidget* widget, QPoint pos, int notches) {
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
+}
+
+QStringList contextMenu(QWidget* control, bool& undoEnabled, QMenu*& menu) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control, &event);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    if (!menu)
+        return entries;
+    for (QAction* action : menu->actions()) {
+        const QString entry =
+            action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0);
+        entries << entry;
+        if (entry == QStringLiteral("&Undo"))
+            undoEnabled = action->isEnabled();
+    }
+    return entries;
 }
 
 QMessageBox* shownErrorBox() {
@@ -108,6 +188,14 @@ QList<ShownBox> closingErrorBoxes(const std::function<void()>& action,
     poll.start();
     action();
     return boxes;
+}
+
+void Form1Test::initTestCase() {
+    QVERIFY(activateForm1());
+}
+
+void Form1Test::init() {
+    resetForm1();
 }
 
 DuringRun::DuringRun(std::function<bool()> ready, std::function<void()> action)

@@ -66,14 +66,6 @@ AtWait atNextWait(const QRect& area) {
     return seen;
 }
 
-void typeLimit(const QString& limit) {
-    Form1->Edit1->setText(limit);
-}
-
-void clickButton() {
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-}
-
 } // namespace
 
 class LabelTest : public QObject {
@@ -158,7 +150,7 @@ void LabelTest::runSendsOneCaptionPerFrame() {
     QImage at120;
     QImage at150;
     QImage at152;
-    typeLimit(QStringLiteral("300"));
+    Form1->Edit1->setText(QStringLiteral("300"));
     const auto caption = [](const char* text) {
         return [text] { return Form1->Label1->text() == QLatin1String(text); };
     };
@@ -232,13 +224,13 @@ void LabelTest::captionAfter() {
     QFETCH(QString, nestedLimit);
     QFETCH(int, boxes);
     clearForm1();
-    typeLimit(QStringLiteral("300"));
+    Form1->Edit1->setText(QStringLiteral("300"));
     std::unique_ptr<DuringRun> nested;
     if (!nestedLimit.isEmpty())
         nested = std::make_unique<DuringRun>(
             [] { return Form1->Label1->text() == QLatin1String("100"); },
             [nestedLimit] {
-                typeLimit(nestedLimit);
+                Form1->Edit1->setText(nestedLimit);
                 clickButton();
             });
     const QList<ShownBox> shown = closingErrorBoxes([&] {
