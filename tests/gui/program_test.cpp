@@ -329,7 +329,7 @@ void ProgramTest::closing_data() {
     // short of 8128; Tab, a letter and Shift+Tab make that one fail instead.
     // clang-format off
     QTest::newRow("idle: ends at once")            << ""       << QStringList{}                                 << false << 0;
-    QTest::newRow("during a run: ends after it")   << "100000" << QStringList{}                                 << false << 4;
+    QTest::newRow("during a run: ends after it")   << "500000" << QStringList{}                                 << false << 4;
     QTest::newRow("nested runs, closed thrice")    << "100000" << QStringList{"Return", "alt+F4", "alt+F4"}     << false << 5;
     QTest::newRow("error box while idle")          << "x"      << QStringList{}                                 << true  << 0;
     QTest::newRow("error box from a nested run")   << "100000" << QStringList{"Tab", "x", "shift+Tab", "Return"} << true  << 1;
