@@ -20,6 +20,7 @@
 // holds the mutex) once the run has moved half a window on, or when a run starts or ends.
 #include "search/look_ahead.h"
 
+#include "search/background_thread.h"
 #include "search/divisor_pool.h"
 #include "search/divisor_sum.h"
 
@@ -32,10 +33,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <pthread.h>
-#endif
 
 namespace {
 
@@ -247,9 +244,9 @@ std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t
 }
 
 void LookAhead::help() {
-#ifdef __linux__
-    pthread_setname_np(pthread_self(), "look-ahead"); // as top -H and the tests show it
-#endif
+    // A helper at the run's priority, on a core it shares with the run or with another program,
+    // takes time from the run; idle cores are what it is for.
+    become_background_thread("look-ahead");
     for (;;) {
         const std::uint64_t window = window_.load();
         if (!takeWork(window))
