@@ -5,7 +5,8 @@
 #     window (run_time, straight_port);
 #   - a whole run to 300000 on every core against the same program held to one (taskset), and a
 #     run to 100000 with a busy loop pinned to one core, the program free against held to the
-#     other, where it tests every candidate itself as before the look-ahead;
+#     other, where it tests every candidate itself as before the look-ahead; each again as on a
+#     machine with two cores, the X server and the program held to cores 0 and 1;
 #   - is_perfect against the plain `value % d` loop, and on every core against one, and a run's
 #     arithmetic with the look-ahead against without (bench_search);
 #   - the window's cost per candidate against the naive loop and the xcb floor (bench_window);
@@ -33,6 +34,7 @@ bench=$build/bench
 program=$build/ui/perfect
 starts=11 # launches of each program for the start-up time
 run_rounds=3 # whole runs of each program per limit (the straight port takes ~25 s to 100000)
+core_rounds=5 # whole runs of each for the rows on cores 0 and 1, whose ratios sit near their goals
 results=$(mktemp)
 export XDG_RUNTIME_DIR # Qt wants one; a private one keeps its complaint out of the output
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -61,12 +63,27 @@ measure_search() {
 # across cores; on the same core the two take turns. Both are measured, pinned.
 measure_window() {
     local server cores=$(($(nproc) - 1))
-    server=$(pgrep -x -P "$PPID" Xvfb) # with-xvfb.sh started it beside us
+    server=$(x_server)
     echo "bench_window ..." >&2
     taskset -a -p -c 0 "$server" >/dev/null
     taskset -c "$cores" "$bench/bench_window" 3000 7 | sed 's/^/window.apart./' >>"$results"
     taskset -c 0 "$bench/bench_window" 3000 7 | sed 's/^/window.together./' >>"$results"
     taskset -a -p -c "0-$cores" "$server" >/dev/null
+}
+
+x_server() { pgrep -x -P "$PPID" Xvfb; } # with-xvfb.sh started it beside us
+
+# Runs the rest of the arguments with the X server's threads held to cores $1, as on a machine
+# with those cores alone, and gives the server back the cores it had.
+with_server_on() {
+    local server had status=0
+    server=$(x_server)
+    had=$(taskset -c -p "$server" | sed 's/.*: //')
+    taskset -a -p -c "$1" "$server" >/dev/null
+    shift
+    "$@" || status=$?
+    taskset -a -p -c "$had" "$server" >/dev/null
+    return "$status"
 }
 
 # Milliseconds from the click on Button1 to the last paint of a run to $1, typed and clicked into
@@ -101,35 +118,46 @@ measure_end_to_end() {
 }
 
 # Whole runs to 300000, the program free on every core against the same held to core 0 (taskset
-# -c 0: all its threads, and no look-ahead helper starts), alternating, the median of
-# $run_rounds rounds each.
+# -c 0: all its threads, and no look-ahead helper starts), alternating; then as on a machine with
+# two cores, the X server held to cores 0 and 1 too, the program on both (one helper) against on
+# core 0. The median of $core_rounds rounds each.
 measure_cores() {
-    local every=() one=()
     echo "every core against one, 300000 ..." >&2
-    for _ in $(seq "$run_rounds"); do
-        every+=("$(time_run 300000 "$program")")
-        one+=("$(time_run 300000 taskset -c 0 "$program")")
+    rounds 300000 cores.every_300000 cores.one_300000 "$program" -- taskset -c 0 "$program"
+    echo "two cores against one, 300000 ..." >&2
+    with_server_on 0,1 rounds 300000 cores.two_300000 cores.two_one_300000 \
+        taskset -c 0,1 "$program" -- taskset -c 0 "$program"
+}
+
+# Whole runs to $1 of two programs, alternating, $core_rounds rounds: records the median of the
+# first's as $2 and of the second's as $3. The commands follow, the first ended by "--".
+rounds() {
+    local limit=$1 first=$2 second=$3 command=() times=() other=()
+    shift 3
+    while [ "$1" != -- ]; do command+=("$1") && shift; done
+    shift
+    for _ in $(seq "$core_rounds"); do
+        times+=("$(time_run "$limit" "${command[@]}")")
+        other+=("$(time_run "$limit" "$@")")
     done
-    record cores.every_300000 "$(printf '%s\n' "${every[@]}" | median)"
-    record cores.one_300000 "$(printf '%s\n' "${one[@]}" | median)"
+    record "$first" "$(printf '%s\n' "${times[@]}" | median)"
+    record "$second" "$(printf '%s\n' "${other[@]}" | median)"
 }
 
 # Whole runs to 100000 with a busy loop pinned to core 0: the program free against the same held
 # to core 1, where it starts no helper and tests every candidate on its main thread, as it did
-# before the look-ahead. Alternating, the median of $run_rounds rounds each.
+# before the look-ahead; then as on a machine with two cores, the X server held to cores 0 and 1
+# too, the program on both against on core 1. Alternating, the median of $core_rounds rounds each.
 measure_hog() {
-    local free=() held=() hog
+    local hog
     echo "a busy loop on core 0, 100000 ..." >&2
     taskset -c 0 sh -c 'while :; do :; done' &
     hog=$!
-    for _ in $(seq "$run_rounds"); do
-        free+=("$(time_run 100000 "$program")")
-        held+=("$(time_run 100000 taskset -c 1 "$program")")
-    done
+    rounds 100000 hog.free_100000 hog.held_100000 "$program" -- taskset -c 1 "$program"
+    with_server_on 0,1 rounds 100000 hog.two_100000 hog.two_held_100000 \
+        taskset -c 0,1 "$program" -- taskset -c 1 "$program"
     kill "$hog"
     wait "$hog" 2>/dev/null || true
-    record hog.free_100000 "$(printf '%s\n' "${free[@]}" | median)"
-    record hog.held_100000 "$(printf '%s\n' "${held[@]}" | median)"
 }
 
 # Whole runs timed inside the process (bench_run), under X and under a headless Weston: the
@@ -321,9 +349,16 @@ print_table() {
     row "run to 300000, every core vs held to one (taskset)" \
         "$(duration "$(figure cores.every_300000)"e6)" "$(duration "$(figure cores.one_300000)"e6)" \
         "$(ratio "$(figure cores.one_300000)" "$(figure cores.every_300000)")" ">= 1.8"
+    row "  same, two cores (X too) vs one: taskset -c 0,1 / 0" \
+        "$(duration "$(figure cores.two_300000)"e6)" \
+        "$(duration "$(figure cores.two_one_300000)"e6)" \
+        "$(ratio "$(figure cores.two_one_300000)" "$(figure cores.two_300000)")" ">= 1.8"
     row "run to 100000, busy loop on core 0: free vs on core 1" \
         "$(duration "$(figure hog.free_100000)"e6)" "$(duration "$(figure hog.held_100000)"e6)" \
         "$(ratio "$(figure hog.held_100000)" "$(figure hog.free_100000)")" ">= 1"
+    row "  same, two cores (X too): taskset -c 0,1 vs -c 1" \
+        "$(duration "$(figure hog.two_100000)"e6)" "$(duration "$(figure hog.two_held_100000)"e6)" \
+        "$(ratio "$(figure hog.two_held_100000)" "$(figure hog.two_100000)")" ">= 1"
     row "run to 100000 under Wayland vs under X (in process)" \
         "$(duration "$(figure wayland.ours_100000)"e6)" \
         "$(duration "$(figure wayland.x_ours_100000)"e6)" \

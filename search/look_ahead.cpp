@@ -11,15 +11,17 @@
 // Whatever happens to a slot (a helper on a stale window taking it for another value, a nested
 // run reusing it), `made` only ever holds a correct sum of its first chunks for its value, since
 // a chunk's sum depends on the value alone. The main thread reads `made`, takes from the top what
-// is left (half of it at a time, so that a helper can still come in from the bottom), and at the
-// end sums itself whatever chunk is between the two, a helper's chunk under way included: it never
-// waits, and a helper that is slow or never runs costs it at most the helper's last chunk.
+// is left (half of it at a time where a helper is on it, so that the helper can go on from the
+// bottom; all of it at once where none has come), and at the end sums itself whatever chunk is
+// between the two, a helper's chunk under way included: it never waits, and a helper that is slow
+// or never runs costs it at most the helper's last chunk.
 //
 // Helpers sleep on a condition variable when nothing in the window is left to take. The main
 // thread wakes them without blocking (try_lock; tried again at the next candidate if a helper
 // holds the mutex) once the run has moved half a window on, or when a run starts or ends.
 #include "search/look_ahead.h"
 
+#include "search/background_thread.h"
 #include "search/divisor_pool.h"
 #include "search/divisor_sum.h"
 
@@ -32,10 +34,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <pthread.h>
-#endif
 
 namespace {
 
@@ -219,7 +217,8 @@ std::int64_t LookAhead::divisorSum(std::int32_t value) {
     return sum;
 }
 
-// Takes chunks from the top, half of what is left at a time, and sums them; `taken` counts them.
+// Takes chunks from the top, half of what is left at a time beside a helper, and sums them;
+// `taken` counts them.
 std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t& taken) {
     const std::int32_t chunks = chunks_of(value);
     std::int64_t sum = 0;
@@ -229,7 +228,9 @@ std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t
         if (claims.value != value) {
             if (taken != 0)
                 break; // taken over by a helper on a stale window: the rest is summed alone
-            next = {value, 0, (chunks + 1) / 2};
+            // No helper has come to it, so none is about to: they take the lowest candidates
+            // first. Taken whole in one go, it leaves the helpers the next ones.
+            next = {value, 0, chunks};
             slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
         } else if (claims.top == taken && claims.bottom + taken < chunks) {
             next = {value, claims.bottom, taken + (chunks - claims.bottom - taken + 1) / 2};
@@ -247,9 +248,9 @@ std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t
 }
 
 void LookAhead::help() {
-#ifdef __linux__
-    pthread_setname_np(pthread_self(), "look-ahead"); // as top -H and the tests show it
-#endif
+    // A helper at the run's priority, on a core it shares with the run or with another program,
+    // takes time from the run; idle cores are what it is for.
+    become_background_thread("look-ahead");
     for (;;) {
         const std::uint64_t window = window_.load();
         if (!takeWork(window))

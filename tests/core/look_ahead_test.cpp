@@ -171,22 +171,37 @@ TEST_P(LookAheadNesting, ExitInTheMiddleWaitsForNoHelper) {
 INSTANTIATE_TEST_SUITE_P(Yields, LookAheadNesting, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Slow" : "Quick"; });
 
-// The system call that each look-ahead helper (the threads so named) is in: -1 or none while it
-// runs.
-std::vector<long> helpers_syscalls() {
-    std::vector<long> calls;
+// The look-ahead helpers' entries in /proc/self/task (the threads so named).
+std::vector<std::filesystem::path> helper_tasks() {
+    std::vector<std::filesystem::path> tasks;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name != "look-ahead")
-            continue;
-        std::ifstream file(task.path() / "syscall");
+        if (name == "look-ahead")
+            tasks.push_back(task.path());
+    }
+    return tasks;
+}
+
+// The system call that each look-ahead helper is in: -1 or none while it runs.
+std::vector<long> helpers_syscalls() {
+    std::vector<long> calls;
+    for (const std::filesystem::path& task : helper_tasks()) {
+        std::ifstream file(task / "syscall");
         long call = -2;
         file >> call; // "running" reads as no number
         calls.push_back(call);
     }
     return calls;
+}
+
+// Each look-ahead helper's scheduling policy, as the system holds it for the thread.
+std::vector<int> helpers_policies() {
+    std::vector<int> policies;
+    for (const std::filesystem::path& task : helper_tasks())
+        policies.push_back(sched_getscheduler(std::stoi(task.filename().string())));
+    return policies;
 }
 
 class LookAheadThreads : public testing::TestWithParam<bool> {
@@ -227,5 +242,25 @@ TEST_P(LookAheadThreads, StartWithTheFirstRunAndSleepAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cores, LookAheadThreads, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OneCore" : "EveryCore"; });
+
+// The helpers take only the time no other thread wants (SCHED_IDLE), so that a run never waits
+// for a core one of them holds; the thread that runs keeps its own class.
+TEST(LookAheadPriority, HelpersTakeOnlyIdleTimeAndTheRunKeepsItsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int own = sched_getscheduler(0);
+            NestingWindow window;
+            window.click("20000");
+            const std::vector<int> policies = helpers_policies();
+            const bool every_helper = int(policies.size()) == std::min(usable_cores(), 8) - 1;
+            const bool idle = std::all_of(policies.begin(), policies.end(),
+                                          [](int policy) { return policy == SCHED_IDLE; });
+            std::exit(window.wrong.empty() && every_helper && idle && sched_getscheduler(0) == own
+                          ? 0
+                          : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 } // namespace
