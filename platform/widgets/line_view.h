@@ -46,6 +46,8 @@ public:
     qsizetype positionAt(qreal x) const;
     // The line's ascent, which the box keeps its baseline by.
     qreal ascent() const;
+    // The line's height, taller than the font's where a fallback font is.
+    qreal height() const;
 
     // Draws the line with its left edge at `left` and its top at `top`, the characters from
     // `selectionStart` to `selectionEnd` highlighted, and the caret at `caret` (-1 for none).

@@ -1018,6 +1018,8 @@ void EditOracleTest::rows_data() {
         << QString(2000, u'7') << "key:Home key:Right*400 key:Shift+Right*600";
     QTest::newRow("input method, the anchor further back")
         << QString(2000, u'7') << "key:Home key:Right*232 key:Shift+Right*768";
+    QTest::newRow("caret off after emoji, from the taller line's top")
+        << "\U0001f469\u200d\U0001f469\U0001f1e9\U0001f1ea\u0915\u094d\u0937" << "blink";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
