@@ -479,12 +479,13 @@ QRect TEdit::lineRect() const {
             inside.width() - 2 * horizontal_margin, height};
 }
 
-void TEdit::layOut() const {
-    view_.follow(text_, cursor_, preedit_, preeditCaret_, preeditFormats_, lineRect().width());
+void TEdit::layOut(bool painting) const {
+    view_.follow(text_, cursor_, preedit_, preeditCaret_, preeditFormats_, lineRect().width(),
+                 painting);
 }
 
 void TEdit::paintEvent(QPaintEvent*) {
-    layOut();
+    layOut(true);
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);

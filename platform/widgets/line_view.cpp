@@ -50,7 +50,7 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
 
 void LineView::follow(const QString& text, qsizetype caret, const QString& preedit,
                       qsizetype preeditCaret, const QList<QTextLayout::FormatRange>& preeditFormats,
-                      int width) {
+                      int width, bool painting) {
     const qsizetype size = text.size();
     if (!directionKnown_)
         findDirection(text);
@@ -66,7 +66,11 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
     if (size <= stretch) {
         if (stale_ || start_ != 0 || end_ != size)
             layOut(text, 0, size);
-    } else if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
+        if (painting)
+            scroll(size, width);
+        return;
+    }
+    if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
         length_ = stretch; // grown again below where the new place needs it
         moveStretchTo(text, caret, movedFrom, width);
     } else if (stale_) {
@@ -134,8 +138,20 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
 }
 
 // Scrolls as Qt's line edit does: a text that fits is aligned; else the caret is kept inside
-// the box, and the line's end is not left short of the box's edge.
+// the box, and the line's end is not left short of the box's edge. The line edit takes one of
+// these steps a repaint, and a step may leave the line where the next repaint moves it on (the
+// caret kept in sight with the box's other edge left empty): the box goes on to where the steps
+// rest, so that what it shows does not hang on how often it is repainted.
 void LineView::scroll(qsizetype size, int width) {
+    for (int i = 0; i < 4; ++i) {
+        const qreal before = scroll_;
+        scrollStep(size, width);
+        if (scroll_ == before)
+            return;
+    }
+}
+
+void LineView::scrollStep(qsizetype size, int width) {
     const QTextLine line = layout_.lineAt(0);
     const bool rtl = direction_ == Qt::RightToLeft;
     const bool moreLeft = rtl ? end_ < size : start_ > 0; // text beyond the stretch

@@ -28,10 +28,12 @@ public:
     void textChanged(qsizetype start, qsizetype removed, qsizetype inserted);
     // Lays out what is needed and scrolls so that the caret at `caret` (and `preedit`, an input
     // method's text being composed there, with its caret at `preeditCaret`) is in the `width`
-    // pixels shown.
+    // pixels shown. A text laid out whole is scrolled only when `painting`, as Qt's line edit
+    // scrolls in its paint event: until then what is asked of the line (where a click lands,
+    // where the caret is) is answered as it was last drawn.
     void follow(const QString& text, qsizetype caret, const QString& preedit,
                 qsizetype preeditCaret, const QList<QTextLayout::FormatRange>& preeditFormats,
-                int width);
+                int width, bool painting);
 
     // The paragraph's direction, as the last follow() found it.
     Qt::LayoutDirection direction() const { return direction_; }
@@ -62,6 +64,7 @@ private:
     Qt::LayoutDirection lineDirection() const;
     bool shows(qsizetype size, int width) const;
     void scroll(qsizetype size, int width);
+    void scrollStep(qsizetype size, int width);
     qsizetype toLayout(qsizetype position) const;
     qsizetype fromLayout(qsizetype position) const;
 

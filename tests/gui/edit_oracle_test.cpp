@@ -266,6 +266,8 @@ public:
     virtual void step(const Step& step);
     // What comes before a step in both boxes; false where the step is not sent.
     bool prepare(const Step& step);
+    // What is due painted, and the line edit's scroll at rest (see LineEditDriver).
+    virtual void settle() {}
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
@@ -398,6 +400,7 @@ void Driver::blink() {
     const int slow = hints->cursorFlashTime();
     hints->setCursorFlashTime(300);
     sendKey(QKeyCombination(Qt::Key_End), {});
+    settle();
     const QImage shown = on_screen(box());
     // Where no caret shows, no frame follows.
     [[maybe_unused]] const bool blinked =
@@ -527,6 +530,7 @@ public:
     QString text() const override { return edit_->text(); }
     Seen seen() const override { return seen_in(edit_); }
     void step(const Step& step) override;
+    void settle() override;
 
 private:
     void offerSelection() const;
@@ -536,6 +540,23 @@ private:
     QLineEdit* edit_;
     OneLevelModel undo_;
 };
+
+// The line edit scrolls one step a repaint, and a step may leave the line where the next
+// repaint moves it on: the caret kept in sight, the line run past one edge of the box and the
+// other edge left empty (a paste that makes a text aligned to the right overflow), until a blink
+// repaints the caret's strip scrolled otherwise than the rest. The box goes on at once to where
+// the steps rest, a declared departure: here the line edit is repainted until its scroll (which
+// its caret's rectangle follows) rests.
+void LineEditDriver::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        const QVariant before = edit_->inputMethodQuery(Qt::ImCursorRectangle);
+        edit_->repaint();
+        if (edit_->inputMethodQuery(Qt::ImCursorRectangle) == before)
+            return;
+    }
+}
 
 // What a key the line edit handles ends with: the selection offered to X11's.
 void LineEditDriver::offerSelection() const {
@@ -904,10 +925,12 @@ std::optional<Difference> first_difference(Stage& stage, const QString& text,
         std::unique_ptr<Driver> driver =
             which == 0 ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
         driver->setText(text);
+        driver->settle();
         seen[which] << driver->seen();
         for (const Step& step : steps) {
             if (driver->prepare(step))
                 driver->step(step);
+            driver->settle();
             seen[which] << driver->seen();
             if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
                 seen[which].last().pixels = driver->offFrame();
@@ -1020,6 +1043,12 @@ void EditOracleTest::rows_data() {
         << QString(2000, u'7') << "key:Home key:Right*232 key:Shift+Right*768";
     QTest::newRow("caret off after emoji, from the taller line's top")
         << "\U0001f469\u200d\U0001f469\U0001f1e9\U0001f1ea\u0915\u094d\u0937" << "blink";
+    QTest::newRow("composing then committing a tab, scrolled when drawn")
+        << "\ue000\U0001f600\u2069\ue000word\u0645\u0631\u062d\u0628\u0627\u4e2d\u6587x\u200e"
+        << "preedit:\U0001f1e9\U0001f1ea commit:\u0009";
+    QTest::newRow("drag by the scroll last drawn")
+        << "\ue000\u3000\u0020wordwordx.\u0661\u0662\u00e9"
+        << "type:a type:\u05d0 type:\u200c type:\u200c preedit:\u0009 drag:65-73";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
