@@ -3,7 +3,8 @@
 // sent to each, and after every step the two must hold the same text, caret and selection, leave
 // the same clipboard and X11 selection, and show the same pixels on the X server where the text is
 // short enough to be laid out whole. The box's declared departures are modelled, not skipped: a
-// one-level undo, the first line of a paste, and commands (Alt, Super) that type nothing.
+// one-level undo, the first line of a paste, commands (Alt, Super) that type nothing, the scroll
+// at rest, and the text being composed kept at the caret.
 //
 // The fixed rows replay sequences that once ended differently. The random run is seeded:
 //   EDIT_ORACLE_SEED=n      the first seed (default 1); each sequence takes the next
@@ -539,6 +540,7 @@ private:
 
     QLineEdit* edit_;
     OneLevelModel undo_;
+    QString composed_; // what an input method composes, shown in the line edit
 };
 
 // The line edit scrolls one step a repaint, and a step may leave the line where the next
@@ -656,6 +658,12 @@ void LineEditDriver::step(const Step& step) {
                      : step);
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
+    // What a paste puts in goes before the text being composed, which stays at the caret in the
+    // box; the line edit leaves it drawn where the caret was (a declared departure), until the
+    // input method sends it again, as here.
+    composed_ = step.kind == Kind::Preedit ? step.text : step.kind == Kind::Paste ? composed_ : "";
+    if (step.kind == Kind::Paste && !composed_.isEmpty())
+        send_input_method(edit_, {}, composed_, 0);
     recordChange(text, selectionStart, cursor, step, key);
 }
 
@@ -1049,6 +1057,8 @@ void EditOracleTest::rows_data() {
     QTest::newRow("drag by the scroll last drawn")
         << "\ue000\u3000\u0020wordwordx.\u0661\u0662\u00e9"
         << "type:a type:\u05d0 type:\u200c type:\u200c preedit:\u0009 drag:65-73";
+    QTest::newRow("paste while composing, the composed text at the caret")
+        << "7\u200f\U0001f1e9\U0001f1eaword\u0001\u200d" << "preedit:a paste:x\u00a0";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
