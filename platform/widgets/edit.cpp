@@ -652,6 +652,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    commitPreedit(); // as the press before it does, where one came
     const auto [start, end] = word_at(text_, positionAt(event->position().toPoint()));
     setSelection(start, end - start);
     tripleClick_.start(QApplication::doubleClickInterval(), this);

@@ -1059,6 +1059,8 @@ void EditOracleTest::rows_data() {
         << "type:a type:\u05d0 type:\u200c type:\u200c preedit:\u0009 drag:65-73";
     QTest::newRow("paste while composing, the composed text at the caret")
         << "7\u200f\U0001f1e9\U0001f1eaword\u0001\u200d" << "preedit:a paste:x\u00a0";
+    QTest::newRow("double click alone ends the composing")
+        << "" << "preedit:\u4e2d\u6587 dclick:90";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
