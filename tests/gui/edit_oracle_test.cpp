@@ -319,13 +319,15 @@ bool Driver::prepare(const Step& step) {
     // departure): the mouse is compared on texts laid out whole.
     if (is_mouse(step.kind) && text().size() > whole_text)
         return false;
-    // An input method that composes takes the keys itself; here it ends its composing first.
+    // An input method that composes takes the keys itself; here it ends its composing first. A
+    // paste goes in with the composing going on.
     if (composing_ && (step.kind == Kind::Type || step.kind == Kind::Key)) {
         QInputMethodEvent ended;
         QApplication::sendEvent(box(), &ended);
     }
-    composing_ =
-        step.kind == Kind::Preedit ? !step.text.isEmpty() : composing_ && is_mouse(step.kind);
+    composing_ = step.kind == Kind::Preedit
+                     ? !step.text.isEmpty()
+                     : composing_ && (is_mouse(step.kind) || step.kind == Kind::Paste);
     return true;
 }
 
@@ -1061,6 +1063,8 @@ void EditOracleTest::rows_data() {
         << "7\u200f\U0001f1e9\U0001f1eaword\u0001\u200d" << "preedit:a paste:x\u00a0";
     QTest::newRow("double click alone ends the composing")
         << "" << "preedit:\u4e2d\u6587 dclick:90";
+    QTest::newRow("a key after a paste while composing ends the composing")
+        << "" << "type:- preedit:0 paste:Z\u000a key:Ctrl+Z";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
