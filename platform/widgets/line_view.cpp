@@ -118,6 +118,10 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
     layout_.clearLayout();
     layout_.setText(shown_text(QStringView(text).mid(start, end - start)));
     layout_.setFont(font_);
+    // Kept shaped after drawing, as Qt's line edit keeps its layout: the caret is then drawn as
+    // high as the script beside it, where a layout freed after drawing draws it from the top of
+    // the line's tallest font.
+    layout_.setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(lineDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);

@@ -1065,6 +1065,8 @@ void EditOracleTest::rows_data() {
         << "" << "preedit:\u4e2d\u6587 dclick:90";
     QTest::newRow("a key after a paste while composing ends the composing")
         << "" << "type:- preedit:0 paste:Z\u000a key:Ctrl+Z";
+    QTest::newRow("caret as high as the script beside it")
+        << "\u0009\u05d0.\u0915\u094d\u093712\u002034\u200b$" << "drag:91-119";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
