@@ -116,14 +116,15 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
     end_ = end;
     stale_ = false;
     layout_.clearLayout();
-    layout_.setText(shown_text(QStringView(text).mid(start, end - start)));
+    const QString shown = shown_text(QStringView(text).mid(start, end - start));
+    layout_.setText(shown);
     layout_.setFont(font_);
     // Kept shaped after drawing, as Qt's line edit keeps its layout: the caret is then drawn as
     // high as the script beside it, where a layout freed after drawing draws it from the top of
     // the line's tallest font.
     layout_.setCacheEnabled(true);
     QTextOption option;
-    option.setTextDirection(lineDirection());
+    option.setTextDirection(lineDirection(shown, start == 0 && end == text.size()));
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (preedit_.isEmpty()) {
@@ -239,11 +240,18 @@ void LineView::findDirection(const QString& text) {
 }
 
 // The direction the line is laid out in: the text's, but where no strong character comes before
-// the caret, the first strong character of the text being composed there decides, as in Qt's
-// line edit, which lays that text out with the rest. The box still aligns by the text's own.
-Qt::LayoutDirection LineView::lineDirection() const {
+// the caret, the text being composed there may decide, as in Qt's line edit, which takes the
+// direction of the text with that inserted: of `shown` so, where it is the `whole` text, isolates
+// and all; of a stretch, by the composed text's first strong character. The box still aligns by
+// the text's own.
+Qt::LayoutDirection LineView::lineDirection(const QString& shown, bool whole) const {
     if (preedit_.isEmpty() || (firstStrong_ >= 0 && firstStrong_ < caret_))
         return direction_;
+    if (whole) {
+        QString composed = shown;
+        composed.insert(caret_, preedit_);
+        return composed.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
     for (char32_t c : preedit_.toUcs4()) {
         switch (QChar::direction(c)) {
         case QChar::DirL:

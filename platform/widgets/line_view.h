@@ -61,7 +61,7 @@ private:
     void layOut(const QString& text, qsizetype start, qsizetype end);
     void moveStretchTo(const QString& text, qsizetype caret, qsizetype movedFrom, int width);
     void findDirection(const QString& text);
-    Qt::LayoutDirection lineDirection() const;
+    Qt::LayoutDirection lineDirection(const QString& shown, bool whole) const;
     bool shows(qsizetype size, int width) const;
     void scroll(qsizetype size, int width);
     void scrollStep(qsizetype size, int width);

@@ -1067,6 +1067,8 @@ void EditOracleTest::rows_data() {
         << "" << "type:- preedit:0 paste:Z\u000a key:Ctrl+Z";
     QTest::newRow("caret as high as the script beside it")
         << "\u0009\u05d0.\u0915\u094d\u093712\u002034\u200b$" << "drag:91-119";
+    QTest::newRow("Arabic composed inside an isolate keeps the line left to right")
+        << "" << "type:12 type:\u2068 preedit:\u0645\u0631\u062d\u0628\u0627";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
