@@ -593,6 +593,7 @@ bool moves_caret(QKeyCombination combination) {
 }
 
 void LineEditDriver::step(const Step& step) {
+    composed_ = step.kind == Kind::Preedit ? step.text : step.kind == Kind::Paste ? composed_ : "";
     // A key or a click ends what an input method composes, as a move of the caret does in both;
     // the line edit then moves its caret as if the composed text were there, past the end of
     // the text even, where the box moves it in the text.
@@ -663,7 +664,6 @@ void LineEditDriver::step(const Step& step) {
     // What a paste puts in goes before the text being composed, which stays at the caret in the
     // box; the line edit leaves it drawn where the caret was (a declared departure), until the
     // input method sends it again, as here.
-    composed_ = step.kind == Kind::Preedit ? step.text : step.kind == Kind::Paste ? composed_ : "";
     if (step.kind == Kind::Paste && !composed_.isEmpty())
         send_input_method(edit_, {}, composed_, 0);
     recordChange(text, selectionStart, cursor, step, key);
@@ -1069,6 +1069,10 @@ void EditOracleTest::rows_data() {
         << "\u0009\u05d0.\u0915\u094d\u093712\u002034\u200b$" << "drag:91-119";
     QTest::newRow("Arabic composed inside an isolate keeps the line left to right")
         << "" << "type:12 type:\u2068 preedit:\u0645\u0631\u062d\u0628\u0627";
+    QTest::newRow("a command key ends the composing before a paste")
+        << "\u00a0\u0645\u0631\u062d\u0628\u0627x\u0628\u3000\U0001f469\u200d\U0001f469"
+           "\u0915\u094d\u0937\u0001"
+        << "preedit:\u0661\u0662 key:Meta+Alt+Shift+C paste:\U0001f469\u200d\U0001f469\\u0020";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
