@@ -42,7 +42,8 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
         start_ = std::min(start_, start);
         end_ = std::max(start + inserted, end_ + delta);
     }
-    if (firstStrong_ < 0 || start <= firstStrong_) {
+    // A change just after the first strong character may split it from its other half.
+    if (firstStrong_ < 0 || start <= firstStrong_ + 1) {
         directionKnown_ = false;
         weakUpTo_ = std::min(weakUpTo_, start);
     }
@@ -210,6 +211,8 @@ void LineView::findDirection(const QString& text) {
         char32_t c = units[i];
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter; // as Qt reads a lone half: no direction of its own
         switch (QChar::direction(c)) {
         case QChar::DirLRI:
         case QChar::DirRLI:

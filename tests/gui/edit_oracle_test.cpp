@@ -1073,6 +1073,9 @@ void EditOracleTest::rows_data() {
         << "\u00a0\u0645\u0631\u062d\u0628\u0627x\u0628\u3000\U0001f469\u200d\U0001f469"
            "\u0915\u094d\u0937\u0001"
         << "preedit:\u0661\u0662 key:Meta+Alt+Shift+C paste:\U0001f469\u200d\U0001f469\\u0020";
+    QTest::newRow("a lone surrogate has no direction")
+        << "\u0009\u00a0\U0001f1e9\U0001f1ea7\u00a0\u0661\u0662\u05d0\u0628"
+        << "sclick:37 key:Shift+Del type:\\U00010348 replace:\\u2069 type:\\u200f";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
