@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -290,9 +291,15 @@ void Driver::sendKey(QKeyCombination key, const QString& text) {
 void send_input_method(QWidget* box, const QString& commit, const QString& preedit,
                        int replaceBefore) {
     QList<QInputMethodEvent::Attribute> attributes;
-    if (!preedit.isEmpty())
+    if (!preedit.isEmpty()) {
         attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()),
                                                    1);
+        // Underlined, as the input methods draw what they compose.
+        QTextCharFormat underlined;
+        underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                   int(preedit.size()), underlined);
+    }
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit, -replaceBefore, replaceBefore);
     QApplication::sendEvent(box, &event);
