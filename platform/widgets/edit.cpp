@@ -479,24 +479,22 @@ QRect TEdit::lineRect() const {
             inside.width() - 2 * horizontal_margin, height};
 }
 
-void TEdit::layOut() const {
-    view_.follow(text_, cursor_, preedit_, preeditCaret_, preeditFormats_, lineRect().width());
+void TEdit::layOut(bool painting) const {
+    view_.follow(text_, cursor_, preedit_, preeditCaret_, preeditFormats_, lineRect().width(),
+                 painting);
 }
 
 void TEdit::paintEvent(QPaintEvent*) {
-    layOut();
+    layOut(true);
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(inside);
-    const QRect line = lineRect();
-    // The baseline stays put whatever scripts the text holds.
-    const int top = line.y() - (qRound(view_.ascent()) - fontMetrics().ascent());
     painter.setPen(palette().text().color());
     const bool caret = caretShown_ && preeditCaretShown_;
-    view_.draw(&painter, line.x(), top, inside, selectionStart(), selectionEnd(),
+    view_.draw(&painter, lineRect().x(), lineTop(), inside, selectionStart(), selectionEnd(),
                caret ? cursor_ : -1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel),
                palette());
 }
@@ -508,11 +506,16 @@ QRect TEdit::cursorRect() const {
 }
 
 // What a blink of the caret repaints: the caret with the flag that marks a right-to-left run,
-// as wide as Qt's line edit repaints it.
+// as Qt's line edit repaints it: from the laid-out line's top, which a taller fallback font
+// lifts above the box's own line, and as high as that line.
 QRect TEdit::caretStrip() const {
     const auto [x, width] = caretPlace(); // lays the text out first
-    const QRect line = lineRect();
-    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+    return QRect(x - 5, lineTop(), width + 9, int(view_.height()) + 1);
+}
+
+// Where the laid-out line's top is drawn: the baseline stays put whatever scripts the text holds.
+int TEdit::lineTop() const {
+    return lineRect().y() - (qRound(view_.ascent()) - fontMetrics().ascent());
 }
 
 std::pair<int, int> TEdit::caretPlace() const {
@@ -649,6 +652,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    commitPreedit(); // as the press before it does, where one came
     const auto [start, end] = word_at(text_, positionAt(event->position().toPoint()));
     setSelection(start, end - start);
     tripleClick_.start(QApplication::doubleClickInterval(), this);

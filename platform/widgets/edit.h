@@ -100,9 +100,11 @@ private:
     void select(qsizetype anchor, qsizetype cursor);
     void selectionMovedNotice();
     void initStyleOption(QStyleOptionFrame* option) const;
-    QRect lineRect() const;   // where the line's text goes, in this widget's coordinates
-    void layOut() const;      // the view follows the text and the caret
+    QRect lineRect() const; // where the line's text goes, in this widget's coordinates
+    // The view follows the text and the caret; a short text scrolls only when `painting`.
+    void layOut(bool painting = false) const;
     QRect caretStrip() const; // what a blink repaints
+    int lineTop() const;      // where the laid-out line's top is drawn, the text laid out
     // The caret's x in the box and its width, the text laid out first.
     std::pair<int, int> caretPlace() const;
     void restartBlink();

@@ -42,7 +42,8 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
         start_ = std::min(start_, start);
         end_ = std::max(start + inserted, end_ + delta);
     }
-    if (firstStrong_ < 0 || start <= firstStrong_) {
+    // A change just after the first strong character may split it from its other half.
+    if (firstStrong_ < 0 || start <= firstStrong_ + 1) {
         directionKnown_ = false;
         weakUpTo_ = std::min(weakUpTo_, start);
     }
@@ -50,7 +51,7 @@ void LineView::textChanged(qsizetype start, qsizetype removed, qsizetype inserte
 
 void LineView::follow(const QString& text, qsizetype caret, const QString& preedit,
                       qsizetype preeditCaret, const QList<QTextLayout::FormatRange>& preeditFormats,
-                      int width) {
+                      int width, bool painting) {
     const qsizetype size = text.size();
     if (!directionKnown_)
         findDirection(text);
@@ -66,7 +67,11 @@ void LineView::follow(const QString& text, qsizetype caret, const QString& preed
     if (size <= stretch) {
         if (stale_ || start_ != 0 || end_ != size)
             layOut(text, 0, size);
-    } else if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
+        if (painting)
+            scroll(size, width);
+        return;
+    }
+    if (caret < start_ || caret > end_ || end_ > size || end_ - start_ > 2 * length_) {
         length_ = stretch; // grown again below where the new place needs it
         moveStretchTo(text, caret, movedFrom, width);
     } else if (stale_) {
@@ -112,10 +117,15 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
     end_ = end;
     stale_ = false;
     layout_.clearLayout();
-    layout_.setText(shown_text(QStringView(text).mid(start, end - start)));
+    const QString shown = shown_text(QStringView(text).mid(start, end - start));
+    layout_.setText(shown);
     layout_.setFont(font_);
+    // Kept shaped after drawing, as Qt's line edit keeps its layout: the caret is then drawn as
+    // high as the script beside it, where a layout freed after drawing draws it from the top of
+    // the line's tallest font.
+    layout_.setCacheEnabled(true);
     QTextOption option;
-    option.setTextDirection(lineDirection());
+    option.setTextDirection(lineDirection(shown, start == 0 && end == text.size()));
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     if (preedit_.isEmpty()) {
@@ -134,8 +144,20 @@ void LineView::layOut(const QString& text, qsizetype start, qsizetype end) {
 }
 
 // Scrolls as Qt's line edit does: a text that fits is aligned; else the caret is kept inside
-// the box, and the line's end is not left short of the box's edge.
+// the box, and the line's end is not left short of the box's edge. The line edit takes one of
+// these steps a repaint, and a step may leave the line where the next repaint moves it on (the
+// caret kept in sight with the box's other edge left empty): the box goes on to where the steps
+// rest, so that what it shows does not hang on how often it is repainted.
 void LineView::scroll(qsizetype size, int width) {
+    for (int i = 0; i < 4; ++i) {
+        const qreal before = scroll_;
+        scrollStep(size, width);
+        if (scroll_ == before)
+            return;
+    }
+}
+
+void LineView::scrollStep(qsizetype size, int width) {
     const QTextLine line = layout_.lineAt(0);
     const bool rtl = direction_ == Qt::RightToLeft;
     const bool moreLeft = rtl ? end_ < size : start_ > 0; // text beyond the stretch
@@ -189,6 +211,8 @@ void LineView::findDirection(const QString& text) {
         char32_t c = units[i];
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter; // as Qt reads a lone half: no direction of its own
         switch (QChar::direction(c)) {
         case QChar::DirLRI:
         case QChar::DirRLI:
@@ -219,11 +243,18 @@ void LineView::findDirection(const QString& text) {
 }
 
 // The direction the line is laid out in: the text's, but where no strong character comes before
-// the caret, the first strong character of the text being composed there decides, as in Qt's
-// line edit, which lays that text out with the rest. The box still aligns by the text's own.
-Qt::LayoutDirection LineView::lineDirection() const {
+// the caret, the text being composed there may decide, as in Qt's line edit, which takes the
+// direction of the text with that inserted: of `shown` so, where it is the `whole` text, isolates
+// and all; of a stretch, by the composed text's first strong character. The box still aligns by
+// the text's own.
+Qt::LayoutDirection LineView::lineDirection(const QString& shown, bool whole) const {
     if (preedit_.isEmpty() || (firstStrong_ >= 0 && firstStrong_ < caret_))
         return direction_;
+    if (whole) {
+        QString composed = shown;
+        composed.insert(caret_, preedit_);
+        return composed.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
     for (char32_t c : preedit_.toUcs4()) {
         switch (QChar::direction(c)) {
         case QChar::DirL:
@@ -273,6 +304,10 @@ qsizetype LineView::positionAt(qreal x) const {
 
 qreal LineView::ascent() const {
     return layout_.lineCount() > 0 ? layout_.lineAt(0).ascent() : 0;
+}
+
+qreal LineView::height() const {
+    return layout_.lineCount() > 0 ? layout_.lineAt(0).height() : 0;
 }
 
 void LineView::draw(QPainter* painter, qreal left, qreal top, const QRect& clip,

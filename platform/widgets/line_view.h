@@ -28,10 +28,12 @@ public:
     void textChanged(qsizetype start, qsizetype removed, qsizetype inserted);
     // Lays out what is needed and scrolls so that the caret at `caret` (and `preedit`, an input
     // method's text being composed there, with its caret at `preeditCaret`) is in the `width`
-    // pixels shown.
+    // pixels shown. A text laid out whole is scrolled only when `painting`, as Qt's line edit
+    // scrolls in its paint event: until then what is asked of the line (where a click lands,
+    // where the caret is) is answered as it was last drawn.
     void follow(const QString& text, qsizetype caret, const QString& preedit,
                 qsizetype preeditCaret, const QList<QTextLayout::FormatRange>& preeditFormats,
-                int width);
+                int width, bool painting);
 
     // The paragraph's direction, as the last follow() found it.
     Qt::LayoutDirection direction() const { return direction_; }
@@ -46,6 +48,8 @@ public:
     qsizetype positionAt(qreal x) const;
     // The line's ascent, which the box keeps its baseline by.
     qreal ascent() const;
+    // The line's height, taller than the font's where a fallback font is.
+    qreal height() const;
 
     // Draws the line with its left edge at `left` and its top at `top`, the characters from
     // `selectionStart` to `selectionEnd` highlighted, and the caret at `caret` (-1 for none).
@@ -57,9 +61,10 @@ private:
     void layOut(const QString& text, qsizetype start, qsizetype end);
     void moveStretchTo(const QString& text, qsizetype caret, qsizetype movedFrom, int width);
     void findDirection(const QString& text);
-    Qt::LayoutDirection lineDirection() const;
+    Qt::LayoutDirection lineDirection(const QString& shown, bool whole) const;
     bool shows(qsizetype size, int width) const;
     void scroll(qsizetype size, int width);
+    void scrollStep(qsizetype size, int width);
     qsizetype toLayout(qsizetype position) const;
     qsizetype fromLayout(qsizetype position) const;
 

@@ -3,7 +3,8 @@
 // sent to each, and after every step the two must hold the same text, caret and selection, leave
 // the same clipboard and X11 selection, and show the same pixels on the X server where the text is
 // short enough to be laid out whole. The box's declared departures are modelled, not skipped: a
-// one-level undo, the first line of a paste, and commands (Alt, Super) that type nothing.
+// one-level undo, the first line of a paste, commands (Alt, Super) that type nothing, the scroll
+// at rest, and the text being composed kept at the caret.
 //
 // The fixed rows replay sequences that once ended differently. The random run is seeded:
 //   EDIT_ORACLE_SEED=n      the first seed (default 1); each sequence takes the next
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -266,6 +268,8 @@ public:
     virtual void step(const Step& step);
     // What comes before a step in both boxes; false where the step is not sent.
     bool prepare(const Step& step);
+    // What is due painted, and the line edit's scroll at rest (see LineEditDriver).
+    virtual void settle() {}
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
@@ -287,9 +291,15 @@ void Driver::sendKey(QKeyCombination key, const QString& text) {
 void send_input_method(QWidget* box, const QString& commit, const QString& preedit,
                        int replaceBefore) {
     QList<QInputMethodEvent::Attribute> attributes;
-    if (!preedit.isEmpty())
+    if (!preedit.isEmpty()) {
         attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()),
                                                    1);
+        // Underlined, as the input methods draw what they compose.
+        QTextCharFormat underlined;
+        underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                   int(preedit.size()), underlined);
+    }
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit, -replaceBefore, replaceBefore);
     QApplication::sendEvent(box, &event);
@@ -316,13 +326,15 @@ bool Driver::prepare(const Step& step) {
     // departure): the mouse is compared on texts laid out whole.
     if (is_mouse(step.kind) && text().size() > whole_text)
         return false;
-    // An input method that composes takes the keys itself; here it ends its composing first.
+    // An input method that composes takes the keys itself; here it ends its composing first. A
+    // paste goes in with the composing going on.
     if (composing_ && (step.kind == Kind::Type || step.kind == Kind::Key)) {
         QInputMethodEvent ended;
         QApplication::sendEvent(box(), &ended);
     }
-    composing_ =
-        step.kind == Kind::Preedit ? !step.text.isEmpty() : composing_ && is_mouse(step.kind);
+    composing_ = step.kind == Kind::Preedit
+                     ? !step.text.isEmpty()
+                     : composing_ && (is_mouse(step.kind) || step.kind == Kind::Paste);
     return true;
 }
 
@@ -398,6 +410,7 @@ void Driver::blink() {
     const int slow = hints->cursorFlashTime();
     hints->setCursorFlashTime(300);
     sendKey(QKeyCombination(Qt::Key_End), {});
+    settle();
     const QImage shown = on_screen(box());
     // Where no caret shows, no frame follows.
     [[maybe_unused]] const bool blinked =
@@ -527,6 +540,7 @@ public:
     QString text() const override { return edit_->text(); }
     Seen seen() const override { return seen_in(edit_); }
     void step(const Step& step) override;
+    void settle() override;
 
 private:
     void offerSelection() const;
@@ -535,7 +549,25 @@ private:
 
     QLineEdit* edit_;
     OneLevelModel undo_;
+    QString composed_; // what an input method composes, shown in the line edit
 };
+
+// The line edit scrolls one step a repaint, and a step may leave the line where the next
+// repaint moves it on: the caret kept in sight, the line run past one edge of the box and the
+// other edge left empty (a paste that makes a text aligned to the right overflow), until a blink
+// repaints the caret's strip scrolled otherwise than the rest. The box goes on at once to where
+// the steps rest, a declared departure: here the line edit is repainted until its scroll (which
+// its caret's rectangle follows) rests.
+void LineEditDriver::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        const QVariant before = edit_->inputMethodQuery(Qt::ImCursorRectangle);
+        edit_->repaint();
+        if (edit_->inputMethodQuery(Qt::ImCursorRectangle) == before)
+            return;
+    }
+}
 
 // What a key the line edit handles ends with: the selection offered to X11's.
 void LineEditDriver::offerSelection() const {
@@ -568,6 +600,7 @@ bool moves_caret(QKeyCombination combination) {
 }
 
 void LineEditDriver::step(const Step& step) {
+    composed_ = step.kind == Kind::Preedit ? step.text : step.kind == Kind::Paste ? composed_ : "";
     // A key or a click ends what an input method composes, as a move of the caret does in both;
     // the line edit then moves its caret as if the composed text were there, past the end of
     // the text even, where the box moves it in the text.
@@ -635,6 +668,11 @@ void LineEditDriver::step(const Step& step) {
                      : step);
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
+    // What a paste puts in goes before the text being composed, which stays at the caret in the
+    // box; the line edit leaves it drawn where the caret was (a declared departure), until the
+    // input method sends it again, as here.
+    if (step.kind == Kind::Paste && !composed_.isEmpty())
+        send_input_method(edit_, {}, composed_, 0);
     recordChange(text, selectionStart, cursor, step, key);
 }
 
@@ -904,10 +942,12 @@ std::optional<Difference> first_difference(Stage& stage, const QString& text,
         std::unique_ptr<Driver> driver =
             which == 0 ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
         driver->setText(text);
+        driver->settle();
         seen[which] << driver->seen();
         for (const Step& step : steps) {
             if (driver->prepare(step))
                 driver->step(step);
+            driver->settle();
             seen[which] << driver->seen();
             if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
                 seen[which].last().pixels = driver->offFrame();
@@ -1018,6 +1058,31 @@ void EditOracleTest::rows_data() {
         << QString(2000, u'7') << "key:Home key:Right*400 key:Shift+Right*600";
     QTest::newRow("input method, the anchor further back")
         << QString(2000, u'7') << "key:Home key:Right*232 key:Shift+Right*768";
+    QTest::newRow("caret off after emoji, from the taller line's top")
+        << "\U0001f469\u200d\U0001f469\U0001f1e9\U0001f1ea\u0915\u094d\u0937" << "blink";
+    QTest::newRow("composing then committing a tab, scrolled when drawn")
+        << "\ue000\U0001f600\u2069\ue000word\u0645\u0631\u062d\u0628\u0627\u4e2d\u6587x\u200e"
+        << "preedit:\U0001f1e9\U0001f1ea commit:\u0009";
+    QTest::newRow("drag by the scroll last drawn")
+        << "\ue000\u3000\u0020wordwordx.\u0661\u0662\u00e9"
+        << "type:a type:\u05d0 type:\u200c type:\u200c preedit:\u0009 drag:65-73";
+    QTest::newRow("paste while composing, the composed text at the caret")
+        << "7\u200f\U0001f1e9\U0001f1eaword\u0001\u200d" << "preedit:a paste:x\u00a0";
+    QTest::newRow("double click alone ends the composing")
+        << "" << "preedit:\u4e2d\u6587 dclick:90";
+    QTest::newRow("a key after a paste while composing ends the composing")
+        << "" << "type:- preedit:0 paste:Z\u000a key:Ctrl+Z";
+    QTest::newRow("caret as high as the script beside it")
+        << "\u0009\u05d0.\u0915\u094d\u093712\u002034\u200b$" << "drag:91-119";
+    QTest::newRow("Arabic composed inside an isolate keeps the line left to right")
+        << "" << "type:12 type:\u2068 preedit:\u0645\u0631\u062d\u0628\u0627";
+    QTest::newRow("a command key ends the composing before a paste")
+        << "\u00a0\u0645\u0631\u062d\u0628\u0627x\u0628\u3000\U0001f469\u200d\U0001f469"
+           "\u0915\u094d\u0937\u0001"
+        << "preedit:\u0661\u0662 key:Meta+Alt+Shift+C paste:\U0001f469\u200d\U0001f469\\u0020";
+    QTest::newRow("a lone surrogate has no direction")
+        << "\u0009\u00a0\U0001f1e9\U0001f1ea7\u00a0\u0661\u0662\u05d0\u0628"
+        << "sclick:37 key:Shift+Del type:\\U00010348 replace:\\u2069 type:\\u200f";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     // clang-format on
