@@ -17,11 +17,6 @@ bool is_separator(QChar c) {
     return separators.find(c.unicode()) != std::u16string_view::npos;
 }
 
-// A control character is a word of its own, as in Qt's text layouts.
-bool is_control_character(QChar c) {
-    return c.category() == QChar::Other_Control;
-}
-
 // An ASCII letter or digit: the common case of a word's character, told at once, so that a step
 // over a word of megabytes takes one tight loop.
 bool is_ascii_word(QChar c) {
@@ -29,11 +24,16 @@ bool is_ascii_word(QChar c) {
     return unsigned((u | 0x20) - u'a') < 26u || unsigned(u - u'0') < 10u;
 }
 
+// The character as Qt's line edit lays it out: a control character (but the tab), a line or
+// paragraph separator and the object replacement character as a space, which the box draws too.
+char16_t shown(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || u == 0x2028 || u == 0x2029 || u == 0xfffc ? u' ' : u;
+}
+
+// A space as the line edit's layout sees one; no space lies outside the first plane.
 bool is_space(QStringView text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::isSpace(QChar::surrogateToUcs4(c, text[i + 1]));
-    return c.isSpace();
+    return QChar::isSpace(shown(text[i]));
 }
 
 // A control character: a grapheme boundary lies before and after it whatever surrounds it.
@@ -112,15 +112,12 @@ qsizetype next_word(QStringView text, qsizetype position) {
     const qsizetype size = text.size();
     if (position < 0 || position >= size)
         return std::clamp<qsizetype>(position, 0, size);
-    if (is_control_character(text[position])) {
-        ++position;
-    } else if (is_separator(text[position])) {
+    if (is_separator(text[position])) {
         while (position < size && is_separator(text[position]))
             ++position;
     } else {
         while (position < size && (is_ascii_word(text[position]) ||
-                                   (!is_space(text, position) && !is_separator(text[position]) &&
-                                    !is_control_character(text[position]))))
+                                   (!is_space(text, position) && !is_separator(text[position]))))
             ++position;
     }
     while (position < size && is_space(text, position))
@@ -133,16 +130,13 @@ qsizetype previous_word(QStringView text, qsizetype position) {
         return std::clamp<qsizetype>(position, 0, text.size());
     while (position > 0 && is_space(text, position - 1))
         --position;
-    if (position > 0 && is_control_character(text[position - 1])) {
-        --position;
-    } else if (position > 0 && is_separator(text[position - 1])) {
+    if (position > 0 && is_separator(text[position - 1])) {
         while (position > 0 && is_separator(text[position - 1]))
             --position;
     } else {
         while (position > 0 &&
                (is_ascii_word(text[position - 1]) ||
-                (!is_space(text, position - 1) && !is_separator(text[position - 1]) &&
-                 !is_control_character(text[position - 1]))))
+                (!is_space(text, position - 1) && !is_separator(text[position - 1]))))
             --position;
     }
     return position;
@@ -151,7 +145,7 @@ qsizetype previous_word(QStringView text, qsizetype position) {
 std::pair<qsizetype, qsizetype> word_at(QStringView text, qsizetype position) {
     const qsizetype start = previous_word(text, std::min(position + 1, text.size()));
     qsizetype end = next_word(text, start);
-    while (end > position && end > start && is_space(text, end - 1))
+    while (end > position && end > start && text[end - 1].isSpace()) // as typed, not as shown
         --end;
     return {start, end};
 }

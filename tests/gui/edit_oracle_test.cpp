@@ -1020,6 +1020,14 @@ void EditOracleTest::rows_data() {
         << QString(2000, u'7') << "key:Home key:Right*232 key:Shift+Right*768";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
+    QTest::newRow("Ctrl+Right over a control character, as over a space")
+        << "34\\u0001ab" << "key:Home key:Ctrl+Right";
+    QTest::newRow("double click before a control character")
+        << "34\\u0001ab" << "dclick:5";
+    QTest::newRow("Ctrl+Left over delete, a letter")
+        << "ab\\u007fcd" << "key:Ctrl+Left";
+    QTest::newRow("Ctrl+Backspace over the object replacement character")
+        << "ab\\ufffccd" << "key:Ctrl+Backspace";
     // clang-format on
 }
 

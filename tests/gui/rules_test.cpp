@@ -33,6 +33,8 @@ private slots:
     void fittedToScreen();
     void textSteps_data();
     void textSteps();
+    void textStepsAsLineEdit_data();
+    void textStepsAsLineEdit();
 };
 
 void RulesTest::title_data() {
@@ -301,6 +303,65 @@ void RulesTest::textSteps() {
              layout.previousCursorPosition(at, QTextLayout::SkipWords));
     QCOMPARE(int(next_character(text, at)), layout.nextCursorPosition(at));
     QCOMPARE(int(previous_character(text, at)), layout.previousCursorPosition(at));
+}
+
+void RulesTest::textStepsAsLineEdit_data() {
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("a control character steps as a space")    << QStringLiteral("34\u0001ab \u0001\u0001-");
+    QTest::newRow("the object replacement character, too")   << QStringLiteral("ab\ufffccd");
+    QTest::newRow("delete and C1 controls are letters")      << QStringLiteral("ab\u007fcd \u009f\u0085x");
+    // clang-format on
+}
+
+// Qt's line edit lays its text out with the characters it cannot draw as spaces.
+QString shown_as_line_edit(QString text) {
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    return text;
+}
+
+// The word a double click at `at` selects in Qt's line control, from its layout's word steps.
+std::pair<qsizetype, qsizetype> line_edit_word_at(const QTextLayout& layout, const QString& text,
+                                                  int at) {
+    const int start =
+        layout.previousCursorPosition(std::min<int>(at + 1, text.size()), QTextLayout::SkipWords);
+    int end = layout.nextCursorPosition(start, QTextLayout::SkipWords);
+    while (end > at && text[end - 1].isSpace())
+        --end;
+    return {start, end};
+}
+
+// At every position of the text, each step as Qt's line edit takes it: by its layout's cursor
+// positions, and the double click's word as its line control selects it.
+void RulesTest::textStepsAsLineEdit() {
+    QFETCH(QString, text);
+    QTextLayout layout(shown_as_line_edit(text));
+    QStringList differing;
+    const auto compare = [&](const char* step, int at, qsizetype ours, qsizetype lineEdit) {
+        if (ours != lineEdit)
+            differing << QStringLiteral("%1 at %2: %3, the line edit %4")
+                             .arg(QLatin1String(step))
+                             .arg(at)
+                             .arg(ours)
+                             .arg(lineEdit);
+    };
+    for (int at = 0; at <= text.size(); ++at) {
+        compare("next character", at, next_character(text, at), layout.nextCursorPosition(at));
+        compare("previous character", at, previous_character(text, at),
+                layout.previousCursorPosition(at));
+        compare("next word", at, next_word(text, at),
+                layout.nextCursorPosition(at, QTextLayout::SkipWords));
+        compare("previous word", at, previous_word(text, at),
+                layout.previousCursorPosition(at, QTextLayout::SkipWords));
+        const auto [start, end] = word_at(text, at);
+        const auto [lineEditStart, lineEditEnd] = line_edit_word_at(layout, text, at);
+        compare("word start", at, start, lineEditStart);
+        compare("word end", at, end, lineEditEnd);
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u"; ")));
 }
 
 QTEST_APPLESS_MAIN(RulesTest)
