@@ -36,22 +36,30 @@ bool is_space(QStringView text, qsizetype i) {
     return QChar::isSpace(shown(text[i]));
 }
 
-// A control character: a grapheme boundary lies before and after it whatever surrounds it.
+// A control character as shown: a grapheme boundary lies before and after it whatever surrounds
+// it.
 bool is_control(char16_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x200b || c == 0x200e || c == 0x200f ||
-           c == 0x2028 || c == 0x2029 || c == 0xfeff;
+           c == 0xfeff;
 }
 
 // Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
-// other than CR LF, or beside a control character.
+// as shown (a CR and an LF are two spaces), or beside a control character.
 bool hard_boundary(QStringView text, qsizetype i) {
     if (i <= 0 || i >= text.size())
         return true;
-    const char16_t before = text[i - 1].unicode();
-    const char16_t at = text[i].unicode();
-    if (before == u'\r' && at == u'\n')
-        return false;
+    const char16_t before = shown(text[i - 1]);
+    const char16_t at = shown(text[i]);
     return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at);
+}
+
+// The characters from `from` to `to` as the line edit lays them out, where it finds a
+// character's bounds: a space that an accent follows is one character with it.
+QString shown_stretch(QStringView text, qsizetype from, qsizetype to) {
+    QString stretch(to - from, Qt::Uninitialized);
+    std::transform(text.begin() + from, text.begin() + to, stretch.begin(),
+                   [](QChar c) { return QChar(shown(c)); });
+    return stretch;
 }
 
 // Where the finder starts reading, about `reach` before `position`: at a hard boundary, since
@@ -74,8 +82,7 @@ qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, 
         if (from < 0)
             continue;
         const qsizetype to = std::min(text.size(), position + reach);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from,
-                                   to - from);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, shown_stretch(text, from, to));
         finder.setPosition(position - from);
         if (orAt && finder.isAtBoundary())
             return position;

@@ -1028,6 +1028,8 @@ void EditOracleTest::rows_data() {
         << "ab\\u007fcd" << "key:Ctrl+Left";
     QTest::newRow("Ctrl+Backspace over the object replacement character")
         << "ab\\ufffccd" << "key:Ctrl+Backspace";
+    QTest::newRow("Right over a control character and its accent")
+        << "a\\u0001\\u0301b" << "key:Home key:Right*2";
     // clang-format on
 }
 

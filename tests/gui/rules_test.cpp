@@ -311,6 +311,8 @@ void RulesTest::textStepsAsLineEdit_data() {
     QTest::newRow("a control character steps as a space")    << QStringLiteral("34\u0001ab \u0001\u0001-");
     QTest::newRow("the object replacement character, too")   << QStringLiteral("ab\ufffccd");
     QTest::newRow("delete and C1 controls are letters")      << QStringLiteral("ab\u007fcd \u009f\u0085x");
+    QTest::newRow("an accent on a control character's space") << QStringLiteral("a\u0001\u0301b \u2028\u0308\ufffc\u200d");
+    QTest::newRow("CR and LF, two spaces")                   << QStringLiteral("a\r\nb");
     // clang-format on
 }
 
