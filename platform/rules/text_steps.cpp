@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -73,25 +74,124 @@ qsizetype window_start(QStringView text, qsizetype position, qsizetype reach) {
     return hard_boundary(text, from) ? from : -1;
 }
 
+// Whether Qt's text layouts group the characters of the script of `c` by syllables of their
+// own (conjuncts of Indic scripts, Thai, Tibetan, Myanmar and Khmer clusters).
+bool is_syllabic(char32_t c) {
+    switch (QChar::script(c)) {
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Gujarati:
+    case QChar::Script_Oriya:
+    case QChar::Script_Tamil:
+    case QChar::Script_Telugu:
+    case QChar::Script_Kannada:
+    case QChar::Script_Malayalam:
+    case QChar::Script_Sinhala:
+    case QChar::Script_Thai:
+    case QChar::Script_Tibetan:
+    case QChar::Script_Myanmar:
+    case QChar::Script_Khmer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The code point that starts at `i` (or of which `i` is the second half).
+char32_t code_point_at(QStringView text, qsizetype i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 1], text[i]);
+    return text[i].unicode();
+}
+
+bool is_joiner(char32_t c) {
+    return c == 0x200c || c == 0x200d;
+}
+
+// A control or format character, after which a character starts whatever follows.
+bool breaks_after(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || (category == QChar::Other_Format && !is_joiner(c));
+}
+
+// Whether `c` goes with the character before it, unless that is a control: a mark, a joiner, an
+// emoji's skin tone.
+bool goes_with_previous(char32_t c) {
+    const int marks = 1 << QChar::Mark_NonSpacing | 1 << QChar::Mark_SpacingCombining |
+                      1 << QChar::Mark_Enclosing;
+    return (1 << QChar::category(c) & marks) || is_joiner(c) || (c >= 0x1f3fb && c <= 0x1f3ff);
+}
+
+// Which code units of a stretch are a syllabic script's letters or the marks and joiners after
+// them, where its syllables hold. Qt's layouts let those rules run on over the digits, spaces,
+// marks and emoji that follow such a letter, up to a letter of another script, and so stop the
+// caret there at every code unit, inside a surrogate pair too; the box keeps those characters
+// whole.
+std::vector<bool> syllabic_units(const QString& stretch) {
+    std::vector<bool> syllabic(stretch.size());
+    for (qsizetype i = 0; i < stretch.size(); ++i) {
+        const bool low = i > 0 && stretch[i].isLowSurrogate() && stretch[i - 1].isHighSurrogate();
+        const char32_t c = code_point_at(stretch, i);
+        const bool attached = is_joiner(c) || QChar::isMark(c); // to what comes before
+        syllabic[i] = attached || low ? i > 0 && syllabic[i - 1] : is_syllabic(c);
+    }
+    return syllabic;
+}
+
+// A run outside the syllables with the marks of a syllabic script in it (after other letters)
+// as acute accents, so that the finder applies no syllables to it either.
+QString plain_run(QStringView run) {
+    QString plain = run.toString();
+    for (QChar& c : plain)
+        if (c.isMark() && is_syllabic(c.unicode()))
+            c = QChar(0x301);
+    return plain;
+}
+
+// Where the characters of a stretch start (from 0 to its size, both included): by Qt's rules for
+// graphemes, each run of a syllabic script's letters found by itself.
+std::vector<bool> character_starts(const QString& stretch) {
+    const std::vector<bool> syllabic = syllabic_units(stretch);
+    std::vector<bool> starts(stretch.size() + 1);
+    starts.front() = starts.back() = true;
+    for (qsizetype run = 0, end = 0; run < stretch.size(); run = end) {
+        while (end < stretch.size() && syllabic[end] == syllabic[run])
+            ++end;
+        if (run > 0)
+            starts[run] = breaks_after(code_point_at(stretch, run - 1)) ||
+                          !goes_with_previous(code_point_at(stretch, run));
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                                   syllabic[run]
+                                       ? stretch.mid(run, end - run)
+                                       : plain_run(QStringView(stretch).mid(run, end - run)));
+        for (qsizetype at = finder.toNextBoundary(); at > 0 && run + at < end;
+             at = finder.toNextBoundary())
+            starts[run + at] = true;
+    }
+    return starts;
+}
+
 // The grapheme boundary after (`forward`) or before `position`, or `position` itself where it is
-// one and `orAt`. The finder reads the characters around `position`, from a hard boundary,
-// further where the boundary it finds is only the edge of what it read.
+// one and `orAt`. It reads the characters around `position`, from a hard boundary, further where
+// the boundary it finds is only the edge of what it read.
 qsizetype grapheme_boundary(QStringView text, qsizetype position, bool forward, bool orAt) {
     for (qsizetype reach = first_reach;; reach *= 2) {
         const qsizetype from = window_start(text, position, reach);
         if (from < 0)
             continue;
         const qsizetype to = std::min(text.size(), position + reach);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, shown_stretch(text, from, to));
-        finder.setPosition(position - from);
-        if (orAt && finder.isAtBoundary())
+        const std::vector<bool> starts = character_starts(shown_stretch(text, from, to));
+        qsizetype at = position - from;
+        if (orAt && starts[at])
             return position;
-        const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-        const bool edge = forward && found == to - from && to < text.size();
-        if (found >= 0 && !edge)
-            return from + found;
-        if (from == 0 && to == text.size())
-            return forward ? text.size() : 0;
+        do
+            at += forward ? 1 : -1;
+        while (!starts[at]);
+        if (!forward || at < to - from || to == text.size())
+            return from + at;
     }
 }
 

@@ -35,6 +35,8 @@ private slots:
     void textSteps();
     void textStepsAsLineEdit_data();
     void textStepsAsLineEdit();
+    void syllablesKeptToTheirLetters_data();
+    void syllablesKeptToTheirLetters();
 };
 
 void RulesTest::title_data() {
@@ -364,6 +366,39 @@ void RulesTest::textStepsAsLineEdit() {
         compare("word end", at, end, lineEditEnd);
     }
     QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u"; ")));
+}
+
+void RulesTest::syllablesKeptToTheirLetters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("nextCharacter");
+    QTest::addColumn<int>("previousCharacter");
+    QTest::addColumn<int>("lineEditNext"); // where Qt's line edit stops instead
+    QTest::addColumn<int>("lineEditPrevious");
+    const QString devanagari = QStringLiteral("\u0915");
+    // clang-format off
+    QTest::newRow("an emoji after a Devanagari letter, whole")   << devanagari + QStringLiteral(" \U0001f600") << 2 << 4 << 1 << 3 << 1;
+    QTest::newRow("back over it, whole")                         << devanagari + QStringLiteral(" \U0001f600") << 4 << 4 << 2 << 4 << 3;
+    QTest::newRow("a flag after a Thai letter, whole")           << QStringLiteral("\u0e01\U0001f1e9\U0001f1ea") << 1 << 5 << 0 << 2 << 0;
+    QTest::newRow("a digit's accent after a Devanagari letter")  << devanagari + QStringLiteral(" 7\u0301") << 2 << 4 << 1 << 3 << 1;
+    QTest::newRow("a family emoji after a Devanagari letter, whole") << devanagari + QStringLiteral("\U0001f469\u200d\U0001f469") << 6 << 6 << 1 << 6 << 5;
+    QTest::newRow("a flag before a Devanagari letter, whole")    << QStringLiteral("\U0001f1e9\U0001f1ea") + devanagari << 0 << 4 << 0 << 1 << 0;
+    QTest::newRow("a joiner after a syllable, right to left")    << QStringLiteral("\u05e9\u05dc\u05d5\u05dd\u0915\u094d\u0937\u200c") << 4 << 8 << 3 << 7 << 3;
+    QTest::newRow("a conjunct, one character as in the line edit") << QStringLiteral("\u0915\u094d\u0937") << 0 << 3 << 0 << 3 << 0;
+    // clang-format on
+}
+
+// Qt's layouts group the letters of Indic scripts, Thai, Tibetan, Myanmar and Khmer by syllables,
+// and let that rule run on over what follows such a letter up to one of another script, stopping
+// the caret at each code unit there; the box groups by syllables only the letters themselves.
+void RulesTest::syllablesKeptToTheirLetters() {
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QTEST(int(next_character(text, at)), "nextCharacter");
+    QTEST(int(previous_character(text, at)), "previousCharacter");
+    QTextLayout layout(text);
+    QTEST(layout.nextCursorPosition(at), "lineEditNext");
+    QTEST(layout.previousCursorPosition(at), "lineEditPrevious");
 }
 
 QTEST_APPLESS_MAIN(RulesTest)
