@@ -385,6 +385,7 @@ void RulesTest::syllablesKeptToTheirLetters_data() {
     QTest::newRow("a flag before a Devanagari letter, whole")    << QStringLiteral("\U0001f1e9\U0001f1ea") + devanagari << 0 << 4 << 0 << 1 << 0;
     QTest::newRow("a joiner after a syllable, right to left")    << QStringLiteral("\u05e9\u05dc\u05d5\u05dd\u0915\u094d\u0937\u200c") << 4 << 8 << 3 << 7 << 3;
     QTest::newRow("a conjunct, one character as in the line edit") << QStringLiteral("\u0915\u094d\u0937") << 0 << 3 << 0 << 3 << 0;
+    QTest::newRow("an emoji 100 spaces after a Devanagari letter") << devanagari + QString(100, u' ') + QStringLiteral("\U0001f600") << 101 << 103 << 100 << 102 << 100;
     // clang-format on
 }
 
