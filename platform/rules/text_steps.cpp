@@ -25,6 +25,14 @@ bool is_ascii_word(QChar c) {
     return unsigned((u | 0x20) - u'a') < 26u || unsigned(u - u'0') < 10u;
 }
 
+// A word's code unit above ASCII told at once, as quickly: one outside the block where Unicode
+// keeps its spaces (U+1680 to U+3000) but for NEL, the no-break space and U+FFFC, which the line
+// edit lays out as a space. Every separator is ASCII.
+bool is_plain_word(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x80 && u < 0x1680 && u != 0x85 && u != 0xa0) || (u > 0x3000 && u != 0xfffc);
+}
+
 // The character as Qt's line edit lays it out: a control character (but the tab), a line or
 // paragraph separator and the object replacement character as a space, which the box draws too.
 char16_t shown(QChar c) {
@@ -35,6 +43,35 @@ char16_t shown(QChar c) {
 // A space as the line edit's layout sees one; no space lies outside the first plane.
 bool is_space(QStringView text, qsizetype i) {
     return QChar::isSpace(shown(text[i]));
+}
+
+bool is_word(QStringView text, qsizetype i) {
+    return !is_space(text, i) && !is_separator(text[i]);
+}
+
+// Where the word's characters from `position` on end: the quick cases in loops of their own.
+qsizetype word_end(QStringView text, qsizetype position) {
+    const qsizetype size = text.size();
+    for (;; ++position) {
+        while (position < size && is_ascii_word(text[position]))
+            ++position;
+        while (position < size && is_plain_word(text[position]))
+            ++position;
+        if (position == size || !is_word(text, position))
+            return position;
+    }
+}
+
+// Where the word's characters before `position` start.
+qsizetype word_start(QStringView text, qsizetype position) {
+    for (;; --position) {
+        while (position > 0 && is_ascii_word(text[position - 1]))
+            --position;
+        while (position > 0 && is_plain_word(text[position - 1]))
+            --position;
+        if (position == 0 || !is_word(text, position - 1))
+            return position;
+    }
 }
 
 // A control character as shown: a grapheme boundary lies before and after it whatever surrounds
@@ -223,9 +260,7 @@ qsizetype next_word(QStringView text, qsizetype position) {
         while (position < size && is_separator(text[position]))
             ++position;
     } else {
-        while (position < size && (is_ascii_word(text[position]) ||
-                                   (!is_space(text, position) && !is_separator(text[position]))))
-            ++position;
+        position = word_end(text, position);
     }
     while (position < size && is_space(text, position))
         ++position;
@@ -241,10 +276,7 @@ qsizetype previous_word(QStringView text, qsizetype position) {
         while (position > 0 && is_separator(text[position - 1]))
             --position;
     } else {
-        while (position > 0 &&
-               (is_ascii_word(text[position - 1]) ||
-                (!is_space(text, position - 1) && !is_separator(text[position - 1]))))
-            --position;
+        position = word_start(text, position);
     }
     return position;
 }
