@@ -81,36 +81,6 @@ bool is_control(char16_t c) {
            c == 0xfeff;
 }
 
-// Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
-// as shown (a CR and an LF are two spaces), or beside a control character.
-bool hard_boundary(QStringView text, qsizetype i) {
-    if (i <= 0 || i >= text.size())
-        return true;
-    const char16_t before = shown(text[i - 1]);
-    const char16_t at = shown(text[i]);
-    return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at);
-}
-
-// The characters from `from` to `to` as the line edit lays them out, where it finds a
-// character's bounds: a space that an accent follows is one character with it.
-QString shown_stretch(QStringView text, qsizetype from, qsizetype to) {
-    QString stretch(to - from, Qt::Uninitialized);
-    std::transform(text.begin() + from, text.begin() + to, stretch.begin(),
-                   [](QChar c) { return QChar(shown(c)); });
-    return stretch;
-}
-
-// Where the finder starts reading, about `reach` before `position`: at a hard boundary, since
-// what it reads first decides the boundaries it finds after (a joiner's sequence, flag letters);
-// -1 where there is none within another `reach`.
-qsizetype window_start(QStringView text, qsizetype position, qsizetype reach) {
-    qsizetype from = std::max<qsizetype>(0, position - reach);
-    const qsizetype limit = std::max<qsizetype>(0, from - reach);
-    while (from > limit && !hard_boundary(text, from))
-        --from;
-    return hard_boundary(text, from) ? from : -1;
-}
-
 // Whether Qt's text layouts group the characters of the script of `c` by syllables of their
 // own (conjuncts of Indic scripts, Thai, Tibetan, Myanmar and Khmer clusters).
 bool is_syllabic(char32_t c) {
@@ -133,6 +103,48 @@ bool is_syllabic(char32_t c) {
     default:
         return false;
     }
+}
+
+// A letter of the first plane above ASCII that no grapheme rule joins to another letter: not
+// Hangul's, nor one of a script that Qt groups by syllables, nor the three letters that go with
+// the one before them (Lao's AM, the half-width kana's sound marks).
+bool is_plain_letter(char16_t c) {
+    const bool hangul =
+        (c >= 0x1100 && c < 0x1200) || (c >= 0xa960 && c < 0xa980) || (c >= 0xac00 && c < 0xd800);
+    const bool joins = c == 0x0eb3 || c == 0xff9e || c == 0xff9f;
+    return c >= 0x80 && QChar::isLetter(c) && !hangul && !joins && !QChar::isSurrogate(c) &&
+           !is_syllabic(c);
+}
+
+// Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
+// as shown (a CR and an LF are two spaces) or two plain letters, or beside a control character.
+bool hard_boundary(QStringView text, qsizetype i) {
+    if (i <= 0 || i >= text.size())
+        return true;
+    const char16_t before = shown(text[i - 1]);
+    const char16_t at = shown(text[i]);
+    return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at) ||
+           (is_plain_letter(before) && is_plain_letter(at));
+}
+
+// The characters from `from` to `to` as the line edit lays them out, where it finds a
+// character's bounds: a space that an accent follows is one character with it.
+QString shown_stretch(QStringView text, qsizetype from, qsizetype to) {
+    QString stretch(to - from, Qt::Uninitialized);
+    std::transform(text.begin() + from, text.begin() + to, stretch.begin(),
+                   [](QChar c) { return QChar(shown(c)); });
+    return stretch;
+}
+
+// Where the finder starts reading, about `reach` before `position`: at a hard boundary, since
+// what it reads first decides the boundaries it finds after (a joiner's sequence, flag letters);
+// -1 where there is none within another `reach`.
+qsizetype window_start(QStringView text, qsizetype position, qsizetype reach) {
+    qsizetype from = std::max<qsizetype>(0, position - reach);
+    const qsizetype limit = std::max<qsizetype>(0, from - reach);
+    while (from > limit && !hard_boundary(text, from))
+        --from;
+    return hard_boundary(text, from) ? from : -1;
 }
 
 // The code point that starts at `i` (or of which `i` is the second half).

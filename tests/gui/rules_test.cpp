@@ -315,6 +315,7 @@ void RulesTest::textStepsAsLineEdit_data() {
     QTest::newRow("delete and C1 controls are letters")      << QStringLiteral("ab\u007fcd \u009f\u0085x");
     QTest::newRow("an accent on a control character's space") << QStringLiteral("a\u0001\u0301b \u2028\u0308\ufffc\u200d");
     QTest::newRow("CR and LF, two spaces")                   << QStringLiteral("a\r\nb");
+    QTest::newRow("an accent among 300 letters")             << QString(150, QChar(0xe9)) + QChar(0x301) + QString(150, QChar(0x436));
     // clang-format on
 }
 
