@@ -116,15 +116,50 @@ bool is_plain_letter(char16_t c) {
            !is_syllabic(c);
 }
 
+// The code point that starts at `i` (or of which `i` is the second half).
+char32_t code_point_at(QStringView text, qsizetype i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 1], text[i]);
+    return text[i].unicode();
+}
+
+bool is_joiner(char32_t c) {
+    return c == 0x200c || c == 0x200d;
+}
+
+// Whether the rules for graphemes put a boundary between the two characters beside `i` by
+// themselves, whatever comes before: outside the syllables, not before a mark or a joiner (whose
+// run is that of the character before), nor after a joiner (an emoji's sequence), nor before a
+// flag's letter (which pairs up with the letters before it); the finder reads the pair alone.
+bool pair_boundary(QStringView text, qsizetype i) {
+    const auto shown_at = [&](qsizetype k) {
+        const char32_t c = code_point_at(text, k);
+        return c > 0xffff ? c : char32_t(shown(QChar(char16_t(c))));
+    };
+    const char32_t before = shown_at(i - 1);
+    const char32_t at = shown_at(i);
+    const bool flag = at >= 0x1f1e6 && at <= 0x1f1ff;
+    if ((text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) || flag || is_joiner(before) ||
+        is_joiner(at) || QChar::isMark(at) || is_syllabic(before) || is_syllabic(at))
+        return false;
+    const QString pair = QString::fromUcs4(&before, 1) + QString::fromUcs4(&at, 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, pair);
+    finder.setPosition(pair.size() - (at > 0xffff ? 2 : 1));
+    return finder.isAtBoundary();
+}
+
 // Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
-// as shown (a CR and an LF are two spaces) or two plain letters, or beside a control character.
+// as shown (a CR and an LF are two spaces) or two plain letters, beside a control character, or
+// where the pair beside it has one by itself.
 bool hard_boundary(QStringView text, qsizetype i) {
     if (i <= 0 || i >= text.size())
         return true;
     const char16_t before = shown(text[i - 1]);
     const char16_t at = shown(text[i]);
     return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at) ||
-           (is_plain_letter(before) && is_plain_letter(at));
+           (is_plain_letter(before) && is_plain_letter(at)) || pair_boundary(text, i);
 }
 
 // The characters from `from` to `to` as the line edit lays them out, where it finds a
@@ -145,19 +180,6 @@ qsizetype window_start(QStringView text, qsizetype position, qsizetype reach) {
     while (from > limit && !hard_boundary(text, from))
         --from;
     return hard_boundary(text, from) ? from : -1;
-}
-
-// The code point that starts at `i` (or of which `i` is the second half).
-char32_t code_point_at(QStringView text, qsizetype i) {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(text[i], text[i + 1]);
-    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[i - 1], text[i]);
-    return text[i].unicode();
-}
-
-bool is_joiner(char32_t c) {
-    return c == 0x200c || c == 0x200d;
 }
 
 // A control or format character, after which a character starts whatever follows.
