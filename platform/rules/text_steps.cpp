@@ -81,9 +81,8 @@ bool is_control(char16_t c) {
            c == 0xfeff;
 }
 
-// Whether Qt's text layouts group the characters of the script of `c` by syllables of their
-// own (conjuncts of Indic scripts, Thai, Tibetan, Myanmar and Khmer clusters).
-bool is_syllabic(char32_t c) {
+// Whether `c` is of one of the Indic scripts, whose syllables Qt's text layouts find by one rule.
+bool is_indic(char32_t c) {
     switch (QChar::script(c)) {
     case QChar::Script_Devanagari:
     case QChar::Script_Bengali:
@@ -95,14 +94,32 @@ bool is_syllabic(char32_t c) {
     case QChar::Script_Kannada:
     case QChar::Script_Malayalam:
     case QChar::Script_Sinhala:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether Qt's text layouts group the characters of the script of `c` by syllables of their
+// own (conjuncts of Indic scripts, Thai, Tibetan, Myanmar and Khmer clusters).
+bool is_syllabic(char32_t c) {
+    switch (QChar::script(c)) {
     case QChar::Script_Thai:
     case QChar::Script_Tibetan:
     case QChar::Script_Myanmar:
     case QChar::Script_Khmer:
         return true;
     default:
-        return false;
+        return is_indic(c);
     }
+}
+
+// A letter of an Indic script (a consonant or a vowel written in full, not a vowel sign): a
+// syllable ends before one that follows another, whatever came before (a check of every pair of
+// them, after a consonant, a conjunct's half and a vowel sign, against QTextLayout found none
+// joined).
+bool is_indic_letter(char16_t c) {
+    return QChar::category(c) == QChar::Letter_Other && is_indic(c);
 }
 
 // A letter of the first plane above ASCII that no grapheme rule joins to another letter: not
@@ -151,15 +168,16 @@ bool pair_boundary(QStringView text, qsizetype i) {
 }
 
 // Whether a grapheme boundary lies at `i` whatever comes before it: between two ASCII characters
-// as shown (a CR and an LF are two spaces) or two plain letters, beside a control character, or
-// where the pair beside it has one by itself.
+// as shown (a CR and an LF are two spaces), two plain letters or two Indic ones, beside a
+// control character, or where the pair beside it has one by itself.
 bool hard_boundary(QStringView text, qsizetype i) {
     if (i <= 0 || i >= text.size())
         return true;
     const char16_t before = shown(text[i - 1]);
     const char16_t at = shown(text[i]);
     return (before < 0x80 && at < 0x80) || is_control(before) || is_control(at) ||
-           (is_plain_letter(before) && is_plain_letter(at)) || pair_boundary(text, i);
+           (is_plain_letter(before) && is_plain_letter(at)) ||
+           (is_indic_letter(before) && is_indic_letter(at)) || pair_boundary(text, i);
 }
 
 // The characters from `from` to `to` as the line edit lays them out, where it finds a

@@ -316,6 +316,7 @@ void RulesTest::textStepsAsLineEdit_data() {
     QTest::newRow("an accent on a control character's space") << QStringLiteral("a\u0001\u0301b \u2028\u0308\ufffc\u200d");
     QTest::newRow("CR and LF, two spaces")                   << QStringLiteral("a\r\nb");
     QTest::newRow("an accent among 300 letters")             << QString(150, QChar(0xe9)) + QChar(0x301) + QString(150, QChar(0x436));
+    QTest::newRow("300 Devanagari conjuncts and vowel signs")   << QStringLiteral("\u0915\u094d\u0937\u093f\u0916").repeated(60) + QStringLiteral("\u0915\u094d\u200d\u0937").repeated(10);
     QTest::newRow("accents, emoji and Hangul, 100 of each")  << QStringLiteral("e\u0301").repeated(100) + QStringLiteral("\U0001f600\U0001f3fb").repeated(100) + QStringLiteral("\u1100\u1161\u11a8").repeated(100);
     // clang-format on
 }
