@@ -14,6 +14,7 @@
 //                          digit typed at the end just after)
 //   <action>_after_zw_ms_<N>mib   the same for paste, type, left, right and word_right in a
 //                          box that held 10^6 zero-width spaces before the digits were pasted
+//   <action>_letters_ms_<N>mib    paste, word_right and word_left over as many letters é
 //   scripts/with-xvfb.sh build-bench/bench/bench_long_limit [MiB ...]
 #include "Unit1.h"
 #include "platform/widgets/application.h"
@@ -176,6 +177,13 @@ void measureMoves(int mebibytes) {
     box->home(false);
     print("word_right", "_after_zw", answerMs(Qt::Key_Right, Qt::ControlModifier, {}));
     expect(box->cursorPosition() == size + 1, "Ctrl+Right over the pasted digits");
+    // A word of letters above ASCII, which the word steps tell as quickly as digits.
+    print("paste", "_letters", pasteMs(QString(size, QChar(0xe9))));
+    box->home(false);
+    print("word_right", "_letters", answerMs(Qt::Key_Right, Qt::ControlModifier, {}));
+    expect(box->cursorPosition() == size, "Ctrl+Right over the letters");
+    print("word_left", "_letters", answerMs(Qt::Key_Left, Qt::ControlModifier, {}));
+    expect(box->cursorPosition() == 0, "Ctrl+Left back over the letters");
 }
 
 } // namespace

@@ -415,7 +415,7 @@ print_table() {
     local action label
     for action in type select_all delete undo type_start delete_start word_right word_left home \
         end double_click paste type_pasted paste_after_zw type_after_zw left_after_zw \
-        right_after_zw word_right_after_zw; do
+        right_after_zw word_right_after_zw paste_letters word_right_letters word_left_letters; do
         case $action in
         type) label="a digit typed at the end" ;;
         select_all) label="Ctrl+A" ;;
@@ -435,6 +435,9 @@ print_table() {
         left_after_zw) label="  then Left" ;;
         right_after_zw) label="  then Right" ;;
         word_right_after_zw) label="  then Ctrl+Right from the start" ;;
+        paste_letters) label="Ctrl+V of 16 MiB of letters é" ;;
+        word_right_letters) label="  then Ctrl+Right over them" ;;
+        word_left_letters) label="  then Ctrl+Left back" ;;
         esac
         row "key in a 16 MiB limit box: $label" \
             "$(duration "$(figure "long.${action}_ms_16mib")"e6)" "" "" "<= 100 ms"

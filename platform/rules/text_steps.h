@@ -1,7 +1,9 @@
 // Where the caret of a line of text goes, step by step: by a character as the user sees one
-// (a letter with its accents, a surrogate pair), and by a word as Qt's text layouts step, which
-// stop after a run of letters or of punctuation and the spaces that follow it. Each reads only
-// as far into the text as the step goes, however long the text.
+// (a letter with its accents, a surrogate pair, a syllable of an Indic script as Qt groups it,
+// an emoji beside one whole all the same), and by a word as Qt's text layouts step, which
+// stop after a run of letters or of punctuation and the spaces that follow it (a control
+// character, drawn as a space, is one). Each reads only as far into the text as the step goes,
+// however long the text.
 #pragma once
 
 #include <QStringView>

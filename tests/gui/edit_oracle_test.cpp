@@ -4,7 +4,8 @@
 // the same clipboard and X11 selection, and show the same pixels on the X server where the text is
 // short enough to be laid out whole. The box's declared departures are modelled, not skipped: a
 // one-level undo, the first line of a paste, commands (Alt, Super) that type nothing, the scroll
-// at rest, and the text being composed kept at the caret.
+// at rest, the text being composed kept at the caret, and characters kept whole beside the
+// letters of scripts that Qt groups by syllables.
 //
 // The fixed rows replay sequences that once ended differently. The random run is seeded:
 //   EDIT_ORACLE_SEED=n      the first seed (default 1); each sequence takes the next
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -544,6 +546,8 @@ public:
 
 private:
     void offerSelection() const;
+    void keepCharactersWhole(const Step& step, const QKeyEvent& key, const QString& before,
+                             bool selected);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                       const Step& step, const QKeyEvent& key);
 
@@ -597,6 +601,100 @@ bool moves_caret(QKeyCombination combination) {
         if (key.matches(move))
             return true;
     return false;
+}
+
+// Whether Qt's layouts group the letters of the script of `c` by syllables of their own.
+bool is_syllabic(char32_t c) {
+    static const QList<QChar::Script> scripts = {
+        QChar::Script_Devanagari, QChar::Script_Bengali, QChar::Script_Gurmukhi,
+        QChar::Script_Gujarati,   QChar::Script_Oriya,   QChar::Script_Tamil,
+        QChar::Script_Telugu,     QChar::Script_Kannada, QChar::Script_Malayalam,
+        QChar::Script_Sinhala,    QChar::Script_Thai,    QChar::Script_Tibetan,
+        QChar::Script_Myanmar,    QChar::Script_Khmer};
+    return scripts.contains(QChar::script(c));
+}
+
+// The text as the line edit lays it out, with the characters it cannot draw as spaces.
+QString shown_as_line_edit(QString text) {
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    return text;
+}
+
+// Which code units of `shown` are a syllabic script's letters or the marks and joiners after
+// them; in `latin` each character of those scripts becomes a Latin letter, or an acute accent.
+QList<bool> syllabic_units(const QString& shown, QString& latin) {
+    QList<bool> syllabic(shown.size());
+    latin = shown;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool pair =
+            shown[i].isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(shown[i], shown[i + 1]) : shown[i].unicode();
+        const bool attached = c == 0x200c || c == 0x200d || QChar::isMark(c);
+        syllabic[i] = attached ? i > 0 && syllabic[i - 1] : is_syllabic(c);
+        if (pair) {
+            syllabic[i + 1] = syllabic[i];
+            ++i;
+        } else if (is_syllabic(c)) {
+            latin[i] = QChar::isMark(c) ? QChar(0x301) : QChar(u'a');
+        }
+    }
+    return syllabic;
+}
+
+// Where the box's characters start in `text` (the README's departures): by syllables in each run
+// of a syllabic script's letters and the joiners after them, found by itself, and elsewhere as in
+// any other text, as if those letters were Latin ones.
+QList<bool> box_character_starts(const QString& text) {
+    const QString shown = shown_as_line_edit(text);
+    QString latin;
+    const QList<bool> syllabic = syllabic_units(shown, latin);
+    QList<bool> starts(shown.size() + 1, true);
+    QTextBoundaryFinder rest(QTextBoundaryFinder::Grapheme, latin);
+    for (qsizetype i = 1; i < shown.size(); ++i) {
+        rest.setPosition(i);
+        starts[i] = rest.isAtBoundary();
+    }
+    for (qsizetype run = 0, end = 0; run < shown.size(); run = end) {
+        while (end < shown.size() && syllabic[end] == syllabic[run])
+            ++end;
+        QTextBoundaryFinder syllables(QTextBoundaryFinder::Grapheme, shown.mid(run, end - run));
+        for (qsizetype i = run + 1; syllabic[run] && i < end; ++i) {
+            syllables.setPosition(i - run);
+            starts[i] = syllables.isAtBoundary();
+        }
+    }
+    return starts;
+}
+
+// The line edit's step by a character, or Delete, taken on until the caret reaches where a
+// character of the box starts: past the code units at which the line edit stops after a letter of
+// a syllabic script.
+void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
+                                         const QString& before, bool selected) {
+    const bool deleting = key.matches(QKeySequence::Delete) && !selected;
+    const bool moving = (!selected && (key.matches(QKeySequence::MoveToNextChar) ||
+                                       key.matches(QKeySequence::MoveToPreviousChar))) ||
+                        key.matches(QKeySequence::SelectNextChar) ||
+                        key.matches(QKeySequence::SelectPreviousChar);
+    if (step.kind != Kind::Key || !(deleting || moving))
+        return;
+    const QList<bool> starts = box_character_starts(before);
+    const qsizetype from = edit_->cursorPosition();
+    qsizetype to = from;
+    while (deleting && to < before.size() && !starts[++to])
+        ;
+    for (qsizetype again = 0; again <= before.size(); ++again) {
+        const qsizetype at = edit_->cursorPosition();
+        const bool done =
+            deleting ? before.size() - edit_->text().size() >= to - from : starts.value(at, true);
+        if (done)
+            return;
+        Driver::step(step);
+    }
 }
 
 void LineEditDriver::step(const Step& step) {
@@ -666,6 +764,7 @@ void LineEditDriver::step(const Step& step) {
     Driver::step(step.kind == Kind::Paste || step.kind == Kind::MiddleClick
                      ? Step{step.kind, {}, {}, step.x}
                      : step);
+    keepCharactersWhole(step, key, text, selectionStart >= 0);
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
     // What a paste puts in goes before the text being composed, which stays at the caret in the
@@ -1085,6 +1184,22 @@ void EditOracleTest::rows_data() {
         << "sclick:37 key:Shift+Del type:\\U00010348 replace:\\u2069 type:\\u200f";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
+    QTest::newRow("Ctrl+Right over a control character, as over a space")
+        << "34\\u0001ab" << "key:Home key:Ctrl+Right";
+    QTest::newRow("double click before a control character")
+        << "34\\u0001ab" << "dclick:5";
+    QTest::newRow("Ctrl+Left over delete, a letter")
+        << "ab\\u007fcd" << "key:Ctrl+Left";
+    QTest::newRow("Ctrl+Backspace over the object replacement character")
+        << "ab\\ufffccd" << "key:Ctrl+Backspace";
+    QTest::newRow("Right over a control character and its accent")
+        << "a\\u0001\\u0301b" << "key:Home key:Right*2";
+    QTest::newRow("Right over an emoji after a Devanagari letter")
+        << "\\u0915 \\U0001f600" << "key:Home key:Right*3";
+    QTest::newRow("Delete of a flag after a Thai letter")
+        << "\\u0e01\\U0001f1e9\\U0001f1ea" << "key:Home key:Right key:Del";
+    QTest::newRow("Shift+Left over an accent after a Devanagari letter")
+        << "\\u0915 7\\u0301" << "key:Shift+Left";
     // clang-format on
 }
 

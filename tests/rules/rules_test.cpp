@@ -33,6 +33,10 @@ private slots:
     void fittedToScreen();
     void textSteps_data();
     void textSteps();
+    void textStepsAsLineEdit_data();
+    void textStepsAsLineEdit();
+    void syllablesKeptToTheirLetters_data();
+    void syllablesKeptToTheirLetters();
 };
 
 void RulesTest::title_data() {
@@ -301,6 +305,104 @@ void RulesTest::textSteps() {
              layout.previousCursorPosition(at, QTextLayout::SkipWords));
     QCOMPARE(int(next_character(text, at)), layout.nextCursorPosition(at));
     QCOMPARE(int(previous_character(text, at)), layout.previousCursorPosition(at));
+}
+
+void RulesTest::textStepsAsLineEdit_data() {
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("a control character steps as a space")    << QStringLiteral("34\u0001ab \u0001\u0001-");
+    QTest::newRow("the object replacement character, too")   << QStringLiteral("ab\ufffccd");
+    QTest::newRow("delete and C1 controls are letters")      << QStringLiteral("ab\u007fcd \u009f\u0085x");
+    QTest::newRow("an accent on a control character's space") << QStringLiteral("a\u0001\u0301b \u2028\u0308\ufffc\u200d");
+    QTest::newRow("CR and LF, two spaces")                   << QStringLiteral("a\r\nb");
+    QTest::newRow("an accent among 300 letters")             << QString(150, QChar(0xe9)) + QChar(0x301) + QString(150, QChar(0x436));
+    QTest::newRow("300 Devanagari conjuncts and vowel signs")   << QStringLiteral("\u0915\u094d\u0937\u093f\u0916").repeated(60) + QStringLiteral("\u0915\u094d\u200d\u0937").repeated(10);
+    QTest::newRow("accents, emoji and Hangul, 100 of each")  << QStringLiteral("e\u0301").repeated(100) + QStringLiteral("\U0001f600\U0001f3fb").repeated(100) + QStringLiteral("\u1100\u1161\u11a8").repeated(100);
+    // clang-format on
+}
+
+// Qt's line edit lays its text out with the characters it cannot draw as spaces.
+QString shown_as_line_edit(QString text) {
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    return text;
+}
+
+// The word a double click at `at` selects in Qt's line control, from its layout's word steps.
+std::pair<qsizetype, qsizetype> line_edit_word_at(const QTextLayout& layout, const QString& text,
+                                                  int at) {
+    const int start =
+        layout.previousCursorPosition(std::min<int>(at + 1, text.size()), QTextLayout::SkipWords);
+    int end = layout.nextCursorPosition(start, QTextLayout::SkipWords);
+    while (end > at && text[end - 1].isSpace())
+        --end;
+    return {start, end};
+}
+
+// At every position of the text, each step as Qt's line edit takes it: by its layout's cursor
+// positions, and the double click's word as its line control selects it.
+void RulesTest::textStepsAsLineEdit() {
+    QFETCH(QString, text);
+    QTextLayout layout(shown_as_line_edit(text));
+    QStringList differing;
+    const auto compare = [&](const char* step, int at, qsizetype ours, qsizetype lineEdit) {
+        if (ours != lineEdit)
+            differing << QStringLiteral("%1 at %2: %3, the line edit %4")
+                             .arg(QLatin1String(step))
+                             .arg(at)
+                             .arg(ours)
+                             .arg(lineEdit);
+    };
+    for (int at = 0; at <= text.size(); ++at) {
+        compare("next character", at, next_character(text, at), layout.nextCursorPosition(at));
+        compare("previous character", at, previous_character(text, at),
+                layout.previousCursorPosition(at));
+        compare("next word", at, next_word(text, at),
+                layout.nextCursorPosition(at, QTextLayout::SkipWords));
+        compare("previous word", at, previous_word(text, at),
+                layout.previousCursorPosition(at, QTextLayout::SkipWords));
+        const auto [start, end] = word_at(text, at);
+        const auto [lineEditStart, lineEditEnd] = line_edit_word_at(layout, text, at);
+        compare("word start", at, start, lineEditStart);
+        compare("word end", at, end, lineEditEnd);
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u"; ")));
+}
+
+void RulesTest::syllablesKeptToTheirLetters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("nextCharacter");
+    QTest::addColumn<int>("previousCharacter");
+    QTest::addColumn<int>("lineEditNext"); // where Qt's line edit stops instead
+    QTest::addColumn<int>("lineEditPrevious");
+    const QString devanagari = QStringLiteral("\u0915");
+    // clang-format off
+    QTest::newRow("an emoji after a Devanagari letter, whole")   << devanagari + QStringLiteral(" \U0001f600") << 2 << 4 << 1 << 3 << 1;
+    QTest::newRow("back over it, whole")                         << devanagari + QStringLiteral(" \U0001f600") << 4 << 4 << 2 << 4 << 3;
+    QTest::newRow("a flag after a Thai letter, whole")           << QStringLiteral("\u0e01\U0001f1e9\U0001f1ea") << 1 << 5 << 0 << 2 << 0;
+    QTest::newRow("a digit's accent after a Devanagari letter")  << devanagari + QStringLiteral(" 7\u0301") << 2 << 4 << 1 << 3 << 1;
+    QTest::newRow("a family emoji after a Devanagari letter, whole") << devanagari + QStringLiteral("\U0001f469\u200d\U0001f469") << 6 << 6 << 1 << 6 << 5;
+    QTest::newRow("a flag before a Devanagari letter, whole")    << QStringLiteral("\U0001f1e9\U0001f1ea") + devanagari << 0 << 4 << 0 << 1 << 0;
+    QTest::newRow("a joiner after a syllable, right to left")    << QStringLiteral("\u05e9\u05dc\u05d5\u05dd\u0915\u094d\u0937\u200c") << 4 << 8 << 3 << 7 << 3;
+    QTest::newRow("a conjunct, one character as in the line edit") << QStringLiteral("\u0915\u094d\u0937") << 0 << 3 << 0 << 3 << 0;
+    QTest::newRow("an emoji 100 spaces after a Devanagari letter") << devanagari + QString(100, u' ') + QStringLiteral("\U0001f600") << 101 << 103 << 100 << 102 << 100;
+    // clang-format on
+}
+
+// Qt's layouts group the letters of Indic scripts, Thai, Tibetan, Myanmar and Khmer by syllables,
+// and let that rule run on over what follows such a letter up to one of another script, stopping
+// the caret at each code unit there; the box groups by syllables only the letters themselves.
+void RulesTest::syllablesKeptToTheirLetters() {
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QTEST(int(next_character(text, at)), "nextCharacter");
+    QTEST(int(previous_character(text, at)), "previousCharacter");
+    QTextLayout layout(text);
+    QTEST(layout.nextCursorPosition(at), "lineEditNext");
+    QTEST(layout.previousCursorPosition(at), "lineEditPrevious");
 }
 
 QTEST_APPLESS_MAIN(RulesTest)
