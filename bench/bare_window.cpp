@@ -7,7 +7,10 @@
 
 #include <cstring>
 
+namespace perfect {} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     QApplication application(argc, argv);
     QWidget window;
     window.setGeometry(192, 107, 696, 480);

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+namespace perfect {
+
 namespace {
 
 using Query = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
@@ -53,7 +55,10 @@ void measure(int mebibytes) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     QApplication application(argc, argv);
     // The sizes in MiB as arguments (default 1 and 16).
     QList<int> sizes;

@@ -7,8 +7,8 @@
 //                           such mebibyte boxes in a row, each shown and closed.
 //   scripts/with-xvfb.sh build-bench/bench/bench_error_box [repetitions]
 #include "Unit1.h"
-#include "memory_use.h"
 #include "median.h"
+#include "memory_use.h"
 #include "platform/widgets/application.h"
 
 #include <QElapsedTimer>
@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+namespace perfect {
 
 namespace {
 
@@ -106,7 +108,10 @@ void measure(int repetitions) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
     TApplication application(argc, argv);
     Application->CreateForm(Form1);

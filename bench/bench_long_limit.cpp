@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace perfect {
+
 namespace {
 
 // utime + stime of this process, in clock ticks.
@@ -188,7 +190,10 @@ void measureMoves(int mebibytes) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
     Form1->show();

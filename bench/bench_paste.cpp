@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+namespace perfect {
+
 namespace {
 
 void press(QWidget* control, Qt::Key key, char letter) {
@@ -49,7 +51,10 @@ void pasteInto(QWidget* control, const char* name, int line) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
     Form1->show();

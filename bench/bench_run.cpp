@@ -20,6 +20,8 @@
 #include <cstring>
 #include <memory>
 
+namespace perfect {
+
 namespace {
 
 [[noreturn]] void fail(const char* what) {
@@ -72,7 +74,10 @@ template <class Window> void runs(Window& window, QAbstractButton& button, int c
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     if (argc < 3)
         fail("usage: bench_run program|port LIMIT [RUNS]");
     const bool program = std::strcmp(argv[1], "program") == 0;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 using Test = std::int32_t (*)(std::int32_t value);
@@ -157,7 +159,10 @@ void register_runs() {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

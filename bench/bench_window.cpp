@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // Below the program's window, so that neither covers the other's label.
@@ -248,7 +250,10 @@ int stockMain(int argc, char** argv) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     if (argc > 1 && std::string(argv[1]) == "--stock")
         return stockMain(argc, argv);
     const bool programOnly = argc > 1 && std::string(argv[1]) == "--program-only";

@@ -22,6 +22,8 @@
 
 extern char** environ;
 
+namespace perfect {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -145,7 +147,10 @@ private:
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     const bool keep = argc > 1 && std::strcmp(argv[1], "--keep") == 0;
     char** program = argv + 1 + (keep ? 1 : 0);
     if (!*program)

@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+namespace perfect {
+
 // Kibibytes malloc has handed out and not had back, large blocks (mapped on their own) included.
 inline long heapKib() {
     const struct mallinfo2 info = mallinfo2();
@@ -21,3 +23,5 @@ inline long rssKib() {
             return line.mid(6).trimmed().split(' ').front().toLong();
     return -1;
 }
+
+} // namespace perfect

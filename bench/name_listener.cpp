@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+namespace perfect {
+
 namespace {
 
 long heard = 0;
@@ -36,7 +38,10 @@ gboolean quit(gpointer) {
 
 } // namespace
 
+} // namespace perfect
+
 int main() {
+    using namespace perfect;
     if (atspi_init() < 0) {
         std::fprintf(stderr, "name_listener: no accessibility bus\n");
         return 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace perfect {
+
 class NullWindow : public SearchWindow {
 public:
     explicit NullWindow(std::string limit) : limit_(std::move(limit)) {}
@@ -19,3 +21,5 @@ public:
 private:
     std::string limit_;
 };
+
+} // namespace perfect

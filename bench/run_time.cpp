@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+namespace perfect {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,7 +50,10 @@ long cpu_ticks(const std::string& pid) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     if (argc < 4)
         fail("usage: run_time WINDOW PID COMMAND [ARGUMENTS...]");
     const auto window = xcb_window_t(std::strtoul(argv[1], nullptr, 0));

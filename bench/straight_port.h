@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace perfect {
+
 class StraightPort : public QWidget {
 public:
     StraightPort() {
@@ -52,3 +54,5 @@ private:
     QPushButton button_{QStringLiteral("Button1"), this};
     QLabel label_{QStringLiteral("Label1"), this};
 };
+
+} // namespace perfect

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace perfect {
+
 namespace {
 
 // The input with every byte outside printable ASCII written as \xNN, for the report.
@@ -76,7 +78,10 @@ void check_refused(std::string_view text, const EConvertError& error,
 
 } // namespace
 
+} // namespace perfect
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace perfect;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> expected = read_reference(text);
     std::int32_t got = 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 enum Kind : std::uint8_t { Space, Plus, Minus, Dollar, LetterX, Zero, Digit, HexLetter, Other };
@@ -107,3 +109,5 @@ std::optional<std::int32_t> read_reference(std::string_view text) {
         return std::nullopt;
     }
 }
+
+} // namespace perfect

@@ -2,4 +2,8 @@
 // and shares the cores with the run at the run's priority.
 #include "search/background_thread.h"
 
+namespace perfect {
+
 void become_background_thread(const char* /*name*/) {}
+
+} // namespace perfect

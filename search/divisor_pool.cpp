@@ -8,6 +8,8 @@
 #include <sched.h>
 #endif
 
+namespace perfect {
+
 unsigned usable_cores() {
 #ifdef __linux__
     cpu_set_t cores;
@@ -92,3 +94,5 @@ void DivisorPool::help() {
         left_.notify_all();
     }
 }
+
+} // namespace perfect

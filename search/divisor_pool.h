@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace perfect {
+
 // The cores this process may run on: fewer than the machine has under taskset or a container.
 unsigned usable_cores();
 
@@ -60,3 +62,5 @@ private:
     std::array<std::int64_t, kMaxChunks> sums_{};
     std::vector<std::thread> helpers_;
 };
+
+} // namespace perfect

@@ -48,7 +48,7 @@
 #include <stdexcept>
 
 HWY_BEFORE_NAMESPACE();
-namespace divisor_sum_kernel::HWY_NAMESPACE {
+namespace perfect::detail::divisor_sum_kernel::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 using DF = hn::ScalableTag<float>;
@@ -138,7 +138,7 @@ std::int64_t DivisorSum(std::int32_t value, std::int32_t first, std::int32_t las
            SumRange<0>(value, split, static_cast<std::uint32_t>(last));
 }
 
-} // namespace divisor_sum_kernel::HWY_NAMESPACE
+} // namespace perfect::detail::divisor_sum_kernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
@@ -146,7 +146,8 @@ HWY_AFTER_NAMESPACE();
 #include <cpuid.h>
 #endif
 
-namespace divisor_sum_kernel {
+namespace perfect {
+namespace detail::divisor_sum_kernel {
 namespace {
 
 #if HWY_ARCH_X86
@@ -266,8 +267,8 @@ bool splits(std::int32_t divisors) {
 }
 
 } // namespace
-} // namespace divisor_sum_kernel
-using namespace divisor_sum_kernel;
+} // namespace detail::divisor_sum_kernel
+using namespace detail::divisor_sum_kernel;
 
 std::int64_t divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
     const Kernel kernel = chosen_path().kernel;
@@ -306,4 +307,6 @@ std::string divisor_sum_path() {
 void force_divisor_pool(PoolUse use) {
     pool_use.store(use, std::memory_order_relaxed);
 }
+
+} // namespace perfect
 #endif

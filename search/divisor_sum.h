@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace perfect {
+
 // The sum of the divisors of `value` among first..last-1, for 1 <= first <= last <= value. Every
 // d in the range is tried, each by an exact divisibility test (see divisor_sum.cpp), on the widest
 // instruction set this CPU has, or on the path forced below. A long range is split across every
@@ -41,3 +43,5 @@ void force_divisor_pool(PoolUse use);
 
 // Whether divisor_sum splits a range of `divisors` across the cores, as chosen now.
 bool divisor_sum_splits(std::int32_t divisors);
+
+} // namespace perfect

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 constexpr int kWindow = 64;                // candidates worked out ahead of the run, at most
@@ -380,3 +382,5 @@ std::int32_t AheadRun::isPerfect(std::int32_t candidate) {
 void force_look_ahead(bool use) {
     look_ahead_on.store(use, std::memory_order_relaxed);
 }
+
+} // namespace perfect

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace perfect {
+
 class LookAhead;
 
 // One run's use of the look-ahead, for as long as the run lasts. Runs nest on one thread: the
@@ -38,3 +40,5 @@ private:
 // Whether later runs use the look-ahead (the default) or test every candidate on their own
 // thread: a process-wide choice for tests and benchmarks, like force_divisor_pool.
 void force_look_ahead(bool use);
+
+} // namespace perfect

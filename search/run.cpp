@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace perfect {
+
 namespace {
 
 // Counts the runs under way on this thread for as long as it lives.
@@ -43,3 +45,5 @@ void run_search(SearchWindow& window) {
             return;
     }
 }
+
+} // namespace perfect

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace perfect {
+
 // The five things a run does to the window, all on the window's own thread.
 class SearchWindow {
 public:
@@ -39,3 +41,10 @@ void run_search(SearchWindow& window);
 // The deepest nest of runs on one thread, so that a held-down key cannot overflow the stack; the
 // stack each level takes is measured by the window's abuse tests and given in the README.
 inline constexpr int max_nested_runs = 32;
+
+} // namespace perfect
+
+// Outside projects have always found these at global scope.
+using perfect::max_nested_runs;
+using perfect::run_search;
+using perfect::SearchWindow;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <numeric>
 
+namespace perfect {
+
 namespace {
 
 QImage enlarged(const QImage& image, int factor) {
@@ -53,7 +55,10 @@ QImage reduced(const QImage& image, int factor) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     if (argc != 4) {
         std::fprintf(stderr, "usage: icon_scale SOURCE SIZE OUTPUT\n");
         return 2;

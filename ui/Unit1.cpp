@@ -2,9 +2,17 @@
 
 #include "platform/widgets/application.h"
 #include "search/perfect.h"
+
+// uic writes the stored layout's class names as the layout has them, at global scope.
+using perfect::TButton;
+using perfect::TLabel;
+using perfect::TMemo;
+
 #include "ui_Unit1.h"
 
 #include <functional>
+
+namespace perfect {
 
 TForm1* Form1 = nullptr;
 
@@ -32,7 +40,7 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
 }
 
 std::int32_t TForm1::is_perfect(std::int32_t value) {
-    return ::is_perfect(value);
+    return perfect::is_perfect(value);
 }
 
 void TForm1::clearResults() {
@@ -54,3 +62,5 @@ void TForm1::yield() {
 void TForm1::setProgress(std::string_view text) {
     Label1->setCaption(from_utf8(text));
 }
+
+} // namespace perfect

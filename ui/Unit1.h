@@ -4,14 +4,16 @@
 #pragma once
 
 #include "platform/widgets/button.h"
-#include "platform/widgets/notify_event.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/label/label.h"
 #include "platform/widgets/memo.h"
+#include "platform/widgets/notify_event.h"
 #include "search/run.h"
 
 #include <cstdint>
+
+namespace perfect {
 
 class TForm1 : public TForm, private SearchWindow {
 public:
@@ -26,7 +28,7 @@ public:
     // Runs the search to the limit in Edit1; see run_search.
     void Button1Click(TObject* Sender);
     // The exercise's test, the form's own operation as the exercise names it; the run, which must
-    // not depend on the window, calls the same ::is_perfect directly.
+    // not depend on the window, calls the same perfect::is_perfect directly.
     std::int32_t is_perfect(std::int32_t value);
 
 private:
@@ -39,3 +41,5 @@ private:
 };
 
 extern TForm1* Form1;
+
+} // namespace perfect

@@ -8,6 +8,7 @@ static void name_desktop_entry() {
 Q_COREAPP_STARTUP_FUNCTION(name_desktop_entry)
 
 int main(int argc, char* argv[]) {
+    using namespace perfect;
     TApplication application(argc, argv);
     Application->Initialize();
     Application->CreateForm(Form1);

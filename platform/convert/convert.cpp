@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace perfect {
+
 namespace {
 
 [[noreturn]] void fail(std::string_view text) {
@@ -92,3 +94,5 @@ std::string IntToStr(std::int32_t value) {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
+
+} // namespace perfect

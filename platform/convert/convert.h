@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace perfect {
+
 // Raised by StrToInt for a text that is not an integer. what() is the whole message, e.g.
 //   '12a' is not a valid integer value
 class EConvertError : public std::exception {
@@ -29,3 +31,10 @@ std::int32_t StrToInt(std::string_view text);
 
 // Plain decimal: IntToStr(-42) == "-42", no grouping, no padding.
 std::string IntToStr(std::int32_t value);
+
+} // namespace perfect
+
+// Outside projects have always found the conversions at global scope, as the old library had them.
+using perfect::EConvertError;
+using perfect::IntToStr;
+using perfect::StrToInt;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace perfect {
+
 void set_qt_environment() {
     // On a Wayland desktop with an X server beside it (XWayland), the window goes to X unless the
     // user chose: there it can place itself where its layout says, and close requests reach it
@@ -19,3 +21,5 @@ void set_qt_environment() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
+
+} // namespace perfect

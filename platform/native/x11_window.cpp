@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+namespace perfect {
+
 namespace {
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
@@ -72,3 +74,5 @@ void mark_modal(QWidget& window) {
                         atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &modal);
     xcb_flush(connection);
 }
+
+} // namespace perfect

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace perfect {
+
 // Qt never leaves a window's name empty on X11: it puts the application's name in its place.
 // Where the caption is meant to be empty (the error box of an executable whose name starts with
 // a full stop), the name is emptied on the window itself.
@@ -23,3 +25,5 @@ bool window_manager_offers_minimise(QWidget& window);
 // if it has none yet; must come before the window is first shown. Does nothing where Qt does not
 // draw through X11.
 void mark_modal(QWidget& window);
+
+} // namespace perfect

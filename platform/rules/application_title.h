@@ -4,6 +4,13 @@
 
 #include <QString>
 
+namespace perfect {
+
 // No directory, nothing from the first full stop on, every letter after the first in lower case.
 //   application_title("/opt/PRIME.RUN.EXE") == "Prime", application_title("perfect") == "perfect"
 QString application_title(const QString& executable_path);
+
+} // namespace perfect
+
+// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
+using perfect::application_title;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextLayout>
 
+namespace perfect {
+
 QString with_full_stop(const QString& message) {
     if (message.isEmpty() || message.back() <= u'.')
         return message;
@@ -78,3 +80,5 @@ QString message_box_copy_text(const QString& caption, const QString& message,
         text += button + QStringLiteral("   ");
     return text + end + rule;
 }
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 class QFont;
 class QRect;
 
+namespace perfect {
+
 // A full stop is added when the message is not empty and its last character sorts after "."
 // (as letters and digits do).
 //   with_full_stop("'x' is not a valid integer value") == "'x' is not a valid integer value."
@@ -39,3 +41,10 @@ QString fitted_message(const QString& message, const QFont& font, const QRect& s
 //   "OK   \r\n---------------------------\r\n"
 QString message_box_copy_text(const QString& caption, const QString& message,
                               const QStringList& buttons);
+
+} // namespace perfect
+
+// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
+using perfect::elide_middle;
+using perfect::isolated_quote;
+using perfect::with_full_stop;

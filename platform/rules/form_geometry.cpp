@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace perfect {
+
 int mul_div(int value, int numerator, int denominator) {
     const std::int64_t product = std::int64_t{value} * numerator;
     const std::int64_t half = denominator / 2;
@@ -71,3 +73,5 @@ QRect fitted_to_screen(const QRect& frame, const QRect& available) {
     const QRect sized(frame.topLeft(), frame.size().boundedTo(available.size()));
     return {kept_on_screen(sized, available), sized.size()};
 }
+
+} // namespace perfect

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace perfect {
+
 // value * numerator / denominator, rounded half away from zero, without overflow for screen sizes.
 //   mul_div(11, 120, 96) == 14, mul_div(-11, 120, 96) == -14
 int mul_div(int value, int numerator, int denominator);
@@ -46,3 +48,14 @@ QPoint kept_on_screen(const QRect& frame, const QRect& available);
 // frame leaves out.
 //   fitted_to_screen({192, 107, 696, 480}, {0, 0, 640, 512}) == QRect(0, 32, 640, 480)
 QRect fitted_to_screen(const QRect& frame, const QRect& available);
+
+} // namespace perfect
+
+// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
+using perfect::fitted_to_screen;
+using perfect::kept_on_screen;
+using perfect::needed_scroll_bars;
+using perfect::scaled_font_height;
+using perfect::scaled_geometry;
+using perfect::scroll_into_view;
+using perfect::ScrollBars;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 TextReplacement text_replacement(QStringView from, QStringView to) {
     const qsizetype shorter = qMin(from.size(), to.size());
     qsizetype head = 0;
@@ -57,3 +59,5 @@ TextReplacement OneLevelUndo::undo(QStringView text) {
     lastKind_ = EditKind::Other;
     return back;
 }
+
+} // namespace perfect

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace perfect {
+
 // `removed` characters at `start` replaced by `inserted`.
 struct TextReplacement {
     qsizetype start = 0;
@@ -48,3 +50,10 @@ private:
     bool canUndo_ = false;
     EditKind lastKind_ = EditKind::Other;
 };
+
+} // namespace perfect
+
+// Until the limit box (platform/widgets/edit*, undo_keys_and_menu*) is in perfect too.
+using perfect::EditKind;
+using perfect::OneLevelUndo;
+using perfect::TextReplacement;

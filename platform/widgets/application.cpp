@@ -10,6 +10,8 @@
 #include <QAbstractEventDispatcher>
 #include <QFile>
 
+namespace perfect {
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -113,3 +115,5 @@ bool closes_application(const QWidget* form) {
     Application->Terminate();
     return true;
 }
+
+} // namespace perfect

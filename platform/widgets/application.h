@@ -20,7 +20,9 @@
 #include <stdexcept>
 #include <vector>
 
-class TApplication : private platform_detail::BeforeQApplication, public QApplication {
+namespace perfect {
+
+class TApplication : private detail::BeforeQApplication, public QApplication {
 public:
     // Only the program's name, argv[0], is used; every other argument is ignored.
     TApplication(int& argc, char** argv);
@@ -78,3 +80,5 @@ private:
 
 // The one application object, set while it exists.
 extern TApplication* Application;
+
+} // namespace perfect

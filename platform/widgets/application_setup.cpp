@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSessionManager>
 
+namespace perfect {
+
 namespace {
 
 void never_restart(QSessionManager& manager) {
@@ -58,3 +60,5 @@ void never_restore_sessions(QGuiApplication& application) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      never_restart);
 }
+
+} // namespace perfect

@@ -5,6 +5,8 @@
 class QGuiApplication;
 class QString;
 
+namespace perfect {
+
 // Names the program's windows for taskbars by `title`.
 void name_for_taskbars(const QString& title);
 
@@ -22,3 +24,5 @@ void stand_in_for_old_font();
 
 // Asks the session manager, whenever it saves the session, never to start the program again.
 void never_restore_sessions(QGuiApplication& application);
+
+} // namespace perfect

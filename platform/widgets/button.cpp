@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+namespace perfect {
+
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     // Qt's auto-default gives exactly the old button's keys: the focused button takes Enter and
     // Space and is drawn as the default meanwhile, outside dialogs too.
@@ -24,3 +26,5 @@ void TButton::Click() {
     if (OnClick)
         run_event_handler([this] { OnClick(this); });
 }
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+namespace perfect {
+
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -20,3 +22,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 
 #include <QAccessibleWidget>
 
+namespace perfect {
+
 namespace {
 
 bool held(const QWidget* control) {
@@ -132,3 +134,5 @@ void install_control_accessibles() {
     }();
     Q_UNUSED(installed);
 }
+
+} // namespace perfect

@@ -4,6 +4,10 @@
 // reads of them is as always.
 #pragma once
 
+namespace perfect {
+
 // Has Qt give every TButton and TEdit an accessible interface that refuses while its window's
 // input is held; calls after the first do nothing. Must come before the first TEdit is made.
 void install_control_accessibles();
+
+} // namespace perfect

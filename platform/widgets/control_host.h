@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace perfect {
+
 // Runs an event handler; while an application exists, an exception that escapes the handler is
 // shown and goes no further.
 void run_event_handler(const std::function<void()>& handler);
@@ -14,3 +16,5 @@ void run_event_handler(const std::function<void()>& handler);
 // Whether closing `form` ends the application: it does for the main form, which stays up
 // meanwhile; then the application has been asked to end. False while no application exists.
 bool closes_application(const QWidget* form);
+
+} // namespace perfect

@@ -14,6 +14,8 @@
 #include <QTextOption>
 #include <QWindow>
 
+namespace perfect {
+
 namespace {
 
 // A message box cannot be minimised, and its hints say so. A window manager that offers to all
@@ -76,3 +78,5 @@ void show_error_box(const QString& caption, const QString& message, QWidget* own
     come_back_when_minimised(box);
     exec_window_modal(box);
 }
+
+} // namespace perfect

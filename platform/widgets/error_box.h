@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 
+namespace perfect {
+
 class ErrorBox : public QMessageBox {
     Q_OBJECT
 
@@ -27,3 +29,5 @@ private:
 // Shows an error box modal to `owner`'s window (see exec_window_modal) and returns once it is
 // answered. An empty caption stays empty, and the box cannot be minimised.
 void show_error_box(const QString& caption, const QString& message, QWidget* owner);
+
+} // namespace perfect

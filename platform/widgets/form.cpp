@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+namespace perfect {
+
 namespace {
 
 // The scroll bars' arrow buttons move the controls by this many pixels.
@@ -205,3 +207,5 @@ void TForm::scrollIntoView(QWidget* control) {
     horizontal_->setValue(horizontal_->value() + shift.x());
     vertical_->setValue(vertical_->value() + shift.y());
 }
+
+} // namespace perfect

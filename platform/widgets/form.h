@@ -13,6 +13,8 @@
 
 class QScrollBar;
 
+namespace perfect {
+
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Left MEMBER left_)
@@ -61,3 +63,5 @@ private:
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
 };
+
+} // namespace perfect

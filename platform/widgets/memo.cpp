@@ -12,6 +12,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 // Pixels between the text and the control's left and right edges, as few as the system's edit
@@ -150,3 +152,5 @@ void TMemo::insertAtEnd(const QString& text) {
     programSet();
     setTextCursor(cursor);
 }
+
+} // namespace perfect

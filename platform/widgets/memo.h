@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+namespace perfect {
+
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
     // The layout's initial text, one entry per line.
@@ -51,3 +53,5 @@ private:
     EditKind editing_ = EditKind::Other; // what the key being handled does to the text
     bool changing_ = false;              // the text is being changed here
 };
+
+} // namespace perfect

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+namespace perfect::detail {
 namespace {
 
 // A message Qt logged while the application was being constructed.
@@ -60,8 +61,6 @@ void startup_handler(QtMsgType type, const QMessageLogContext& context, const QS
 
 } // namespace
 
-namespace platform_detail {
-
 StartupGuard::StartupGuard(const char* program) {
     if (program)
         program_name = one_line(QFileInfo(QFile::decodeName(program)).fileName());
@@ -76,4 +75,4 @@ void StartupGuard::started() {
                    message.text);
 }
 
-} // namespace platform_detail
+} // namespace perfect::detail

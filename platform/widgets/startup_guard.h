@@ -1,7 +1,7 @@
 // What must happen before QApplication is constructed, and Qt's messages until it is.
 #pragma once
 
-namespace platform_detail {
+namespace perfect::detail {
 
 // Sets Qt's environment (see set_qt_environment) and turns a start without a usable display into
 // one line on stderr and exit status 1, instead of Qt's abort.
@@ -31,4 +31,4 @@ protected:
     NameOnlyArguments arguments_;
 };
 
-} // namespace platform_detail
+} // namespace perfect::detail

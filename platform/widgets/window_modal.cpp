@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace perfect {
+
 namespace {
 
 // The windows under a box that is up, once for each box.
@@ -129,3 +131,5 @@ void exec_window_modal(QDialog& box) {
 bool input_held(const QWidget* window) {
     return window && held_windows().contains(window);
 }
+
+} // namespace perfect

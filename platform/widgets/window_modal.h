@@ -12,6 +12,8 @@
 class QDialog;
 class QWidget;
 
+namespace perfect {
+
 // Shows `box`, gives it the keyboard, and handles events until it is answered. Meanwhile its
 // parent's window takes no keyboard, mouse, wheel, touch, tablet, input-method or drag-and-drop
 // input and no shortcut, but is painted, and still gets every other event, close requests among
@@ -24,3 +26,5 @@ void exec_window_modal(QDialog& box);
 // and its controls do nothing that assistive technology asks of them either (press, edit, move
 // the caret, take the focus), as in a disabled window. They are drawn as before.
 bool input_held(const QWidget* window);
+
+} // namespace perfect

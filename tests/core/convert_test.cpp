@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace perfect {
+
 namespace {
 
 struct Accepted {
@@ -128,3 +130,5 @@ TEST(IntToStr, RoundTripsThroughStrToInt) {
 }
 
 } // namespace
+
+} // namespace perfect

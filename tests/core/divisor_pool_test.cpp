@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 constexpr std::int32_t kMax = 2147483647;
@@ -125,3 +127,5 @@ TEST_F(DivisorPoolTest, ExitDoesNotWaitForTheHelpers) {
 }
 
 } // namespace
+
+} // namespace perfect

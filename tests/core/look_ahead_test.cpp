@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // Some trial divisions on the calling thread, standing in for the time a window's yield takes:
@@ -264,3 +266,5 @@ TEST(LookAheadPriority, HelpersTakeOnlyIdleTimeAndTheRunKeepsItsOwn) {
 }
 
 } // namespace
+
+} // namespace perfect

@@ -17,6 +17,8 @@
 #include <string>
 #include <tuple>
 
+namespace perfect {
+
 // How gtest names the pool's use in its messages.
 void PrintTo(PoolUse use, std::ostream* out) {
     *out << (use == PoolUse::always ? "pool" : "one thread");
@@ -155,3 +157,5 @@ INSTANTIATE_TEST_SUITE_P(Paths, DivisorSumPath,
                          path_name);
 
 } // namespace
+
+} // namespace perfect

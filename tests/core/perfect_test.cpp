@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace perfect {
+
 namespace {
 
 TEST(IsPerfect, KnownAnswers) {
@@ -64,3 +66,5 @@ TEST(DivisorSum, SumsPast2To32MatchA64BitReference) {
 }
 
 } // namespace
+
+} // namespace perfect

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iterator>
 
+namespace perfect {
+
 // The threads of this process, read from /proc.
 inline int threads() {
     const std::filesystem::directory_iterator tasks("/proc/self/task");
@@ -17,3 +19,5 @@ inline int usable_cores() {
     cpu_set_t cores;
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
+
+} // namespace perfect

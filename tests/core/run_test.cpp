@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // Records every window operation as one short line, and keeps the list and label as a window would.
@@ -185,3 +187,5 @@ TEST(RunSearch, NestingStopsAtTheBound) {
     run_search(later);
     EXPECT_EQ(later.list, "6\n");
 }
+
+} // namespace perfect

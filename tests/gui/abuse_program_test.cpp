@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace perfect {
+
 namespace {
 
 constexpr rlim_t small_stack = 256 * 1024;
@@ -199,5 +201,7 @@ void AbuseProgramTest::executableName() {
     QVERIFY(perfect.endsWithSuccess());
 }
 
-QTEST_MAIN(AbuseProgramTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::AbuseProgramTest)
 #include "abuse_program_test.moc"

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // Follows the clicks on a button that are under way, one inside the other: `released` comes just
@@ -246,6 +248,8 @@ void AbuseWindowTest::invalidInputsInARow() {
     runsNormally();
 }
 
-FORM1_TEST_MAIN(AbuseWindowTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::AbuseWindowTest)
 
 #include "abuse_window_test.moc"

@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace perfect {
+
 namespace {
 
 // What a screen reader reads of an editable text box.
@@ -186,8 +188,11 @@ bool doAction(AtspiAccessible* object, const QString& name) {
 }
 
 } // namespace
+} // namespace perfect
 
-Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(perfect::Edit)
+
+namespace perfect {
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -696,6 +701,8 @@ void AccessibilityTest::formRefusesAssistanceWhileABoxIsUp() {
     QVERIFY(perfect.endsWithSuccess());
 }
 
-QTEST_MAIN(AccessibilityTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::AccessibilityTest)
 
 #include "accessibility_test.moc"

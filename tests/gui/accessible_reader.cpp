@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+namespace perfect {
+
 QString taken(gchar* text) {
     const QString result = QString::fromUtf8(text ? text : "");
     g_free(text);
@@ -102,3 +104,5 @@ AtspiAccessible* objectAt(AtspiAccessible* app, QPoint point) {
     g_object_unref(component);
     return found;
 }
+
+} // namespace perfect

@@ -14,6 +14,8 @@
 #undef signals
 #include <atspi/atspi.h>
 
+namespace perfect {
+
 // What a screen reader can read of one object.
 struct Read {
     QString role;
@@ -43,3 +45,5 @@ Program readableProgram();
 // The deepest object at a point of the screen, as a screen reader finds what lies under the
 // pointer, below the application's first window; null if none. The caller unrefs it.
 AtspiAccessible* objectAt(AtspiAccessible* app, QPoint point);
+
+} // namespace perfect

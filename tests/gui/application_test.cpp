@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace perfect {
+
 class ApplicationTest : public Form1Test {
     Q_OBJECT
 
@@ -91,6 +93,8 @@ void ApplicationTest::closingDuringARunEndsAfterTheRun() {
     Application->Run();
 }
 
-FORM1_TEST_MAIN(ApplicationTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::ApplicationTest)
 
 #include "application_test.moc"

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace perfect {
+
 class ButtonTest : public Form1Test {
     Q_OBJECT
 
@@ -91,6 +93,8 @@ void ButtonTest::buttonDrawnAsDefaultWhileFocused() {
     QVERIFY(!Form1->Button1->isDefault());
 }
 
-FORM1_TEST_MAIN(ButtonTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::ButtonTest)
 
 #include "button_test.moc"

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace perfect {
+
 // Controls made where no TApplication exists work alone.
 class ControlsAloneTest : public QObject {
     Q_OBJECT
@@ -81,7 +83,10 @@ void ControlsInAnApplicationTest::mainFormAsksForTheEnd() {
     QVERIFY(main_->isVisible());
 }
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     int failed = 0;
     {
         QApplication application(argc, argv);

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace perfect {
+
 class DensityTest : public QObject {
     Q_OBJECT
 
@@ -70,6 +72,8 @@ void DensityTest::window() {
     QTRY_COMPARE(Form1->frameGeometry(), QRect(192, 107, 696, 480));
 }
 
-FORM1_TEST_MAIN(DensityTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::DensityTest)
 
 #include "density_test.moc"

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace perfect {
+
 class ErrorBoxTest : public Form1Test {
     Q_OBJECT
 
@@ -207,6 +209,8 @@ void ErrorBoxTest::copyErrorBox() {
                          "' is not a valid integer value.\r\n" + rule + "OK   \r\n" + rule);
 }
 
-FORM1_TEST_MAIN(ErrorBoxTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::ErrorBoxTest)
 
 #include "error_box_test.moc"

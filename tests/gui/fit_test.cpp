@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QTest>
 
+namespace perfect {
+
 class FitTest : public QObject {
     Q_OBJECT
 
@@ -60,6 +62,8 @@ void FitTest::fitsTheScreen() {
              qPrintable(rectText(extent) + " in " + rectText(viewport)));
 }
 
-FORM1_TEST_MAIN(FitTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::FitTest)
 
 #include "fit_test.moc"

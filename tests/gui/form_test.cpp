@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace perfect {
+
 class FormTest : public Form1Test {
     Q_OBJECT
 
@@ -168,6 +170,8 @@ void FormTest::focusScrollsControlIntoView() {
         qPrintable(QStringLiteral("Edit1 at %1,%2").arg(Form1->Edit1->x()).arg(Form1->Edit1->y())));
 }
 
-FORM1_TEST_MAIN(FormTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::FormTest)
 
 #include "form_test.moc"

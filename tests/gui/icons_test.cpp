@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace perfect {
+
 namespace {
 
 // The source's colour over the square [x0, x1) x [y0, y1), in source pixels, weighted by area.
@@ -75,5 +77,7 @@ void IconsTest::sizes() {
     QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("off by %1").arg(worst)));
 }
 
-QTEST_APPLESS_MAIN(IconsTest)
+} // namespace perfect
+
+QTEST_APPLESS_MAIN(perfect::IconsTest)
 #include "icons_test.moc"

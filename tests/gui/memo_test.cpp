@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace perfect {
+
 class MemoTest : public Form1Test {
     Q_OBJECT
 
@@ -213,6 +215,8 @@ void MemoTest::runLeavesNothingToUndo() {
     QCOMPARE(Form1->Memo2->toPlainText(), QString());
 }
 
-FORM1_TEST_MAIN(MemoTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::MemoTest)
 
 #include "memo_test.moc"

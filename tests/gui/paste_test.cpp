@@ -12,6 +12,8 @@
 
 #include <csignal>
 
+namespace perfect {
+
 namespace {
 
 // Who holds the selection a paste reads, as this process sets it up.
@@ -163,5 +165,7 @@ void PasteTest::pasteWaitsOutAnOwnerThatStopsAnswering() {
     QVERIFY(owner.endsWithSuccess());
 }
 
-QTEST_MAIN(PasteTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::PasteTest)
 #include "paste_test.moc"

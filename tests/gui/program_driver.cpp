@@ -18,6 +18,8 @@
 #include <cstring>
 #include <memory>
 
+namespace perfect {
+
 const QPoint edit1 = storedLayout().limitBox.center();
 const QPoint button1 = storedLayout().button.center();
 const QPoint memo2 = storedLayout().results.center();
@@ -168,7 +170,7 @@ QString Program::findOtherWindow() const {
 }
 
 void Program::click(QPoint point) {
-    if (!::click(window_, point))
+    if (!perfect::click(window_, point))
         qWarning("the click was still held after 5 seconds");
 }
 
@@ -322,3 +324,5 @@ int Program::resultLines() const {
 bool Program::viewable() const {
     return tool(QStringLiteral("xwininfo"), {"-id", window_}).contains("IsViewable");
 }
+
+} // namespace perfect

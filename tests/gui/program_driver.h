@@ -14,6 +14,8 @@
 
 struct xcb_connection_t;
 
+namespace perfect {
+
 // The program as built.
 inline const QString program = QStringLiteral(PERFECT_PROGRAM);
 
@@ -116,3 +118,5 @@ private:
     QProcess process_;
     QString window_;
 };
+
+} // namespace perfect

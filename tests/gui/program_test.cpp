@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace perfect {
+
 namespace {
 
 // The tests' own session manager (session_manager.cpp) as a process: what it hears from the
@@ -453,5 +455,7 @@ void ProgramTest::sessionRequestDuringARun() {
     QVERIFY(perfect.endsWithSuccess());
 }
 
-QTEST_MAIN(ProgramTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::ProgramTest)
 #include "program_test.moc"

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // The one ICE connection, from its acceptance on, and the client on it, once XSMP is set up.
@@ -154,7 +156,10 @@ void command(const std::string& line) {
 
 } // namespace
 
+} // namespace perfect
+
 int main() {
+    using namespace perfect;
     char error[256] = {};
     IceSetIOErrorHandler(ignoreIoError);
     if (!SmsInitialize("perfect-tests", "1.0", newClient, nullptr, anyHost, sizeof error, error)) {

@@ -33,6 +33,8 @@
 #include <optional>
 #include <random>
 
+namespace perfect {
+
 namespace {
 
 // Something the program did that it must not: what the soak exists to find.
@@ -773,7 +775,7 @@ void Soak::middlePaste() {
     log_.add(QStringLiteral("middle-button paste into the %1")
                  .arg(results ? QStringLiteral("results list") : QStringLiteral("limit box")));
     const QPoint at = results ? memo2 : edit1;
-    send(::at(perfect_.window(), at) + QStringList{"click", "2"});
+    send(perfect::at(perfect_.window(), at) + QStringList{"click", "2"});
     clickDelivered();
 }
 
@@ -798,7 +800,7 @@ void Soak::wheel() {
                  .arg(clicks)
                  .arg(at.x())
                  .arg(at.y()));
-    xdotool(::at(perfect_.window(), at) +
+    xdotool(perfect::at(perfect_.window(), at) +
             QStringList{"click", "--repeat", QString::number(clicks), up ? "4" : "5"});
 }
 
@@ -1029,7 +1031,10 @@ int run_soak(const Options& chosen) {
 
 } // namespace
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     QGuiApplication app(argc, argv);
     const Options chosen = read_options(app);
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || atspi_init() > 1) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace perfect {
+
 class UndoKeysAndMenuTest : public Form1Test {
     Q_OBJECT
 
@@ -162,6 +164,8 @@ void UndoKeysAndMenuTest::contextMenus() {
         QCOMPARE(entries, seen[0]);
 }
 
-FORM1_TEST_MAIN(UndoKeysAndMenuTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::UndoKeysAndMenuTest)
 
 #include "undo_keys_and_menu_test.moc"

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace perfect {
+
 class Unit1Test : public Form1Test {
     Q_OBJECT
 
@@ -158,6 +160,8 @@ void Unit1Test::accessibility() {
              qPrintable(read.join(u'|')));
 }
 
-FORM1_TEST_MAIN(Unit1Test)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::Unit1Test)
 
 #include "unit1_test.moc"

@@ -17,6 +17,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+namespace perfect {
+
 namespace {
 
 void requestClose(bool fromTitleBar) {
@@ -146,6 +148,8 @@ void WaylandTest::closing() {
     Application->Run();
 }
 
-FORM1_TEST_MAIN(WaylandTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::WaylandTest)
 
 #include "wayland_test.moc"

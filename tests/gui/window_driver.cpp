@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+namespace perfect {
+
 namespace {
 
 // On the screen as it will stay: exposed, sized by any layout request still waiting, at the fixed
@@ -220,3 +222,5 @@ bool DuringRun::event(QEvent* event) {
     }
     return true;
 }
+
+} // namespace perfect

@@ -24,6 +24,8 @@
 class QMenu;
 class QWidget;
 
+namespace perfect {
+
 // The exercise text as the panel holds it: 14 lines, each ended by a line break.
 extern const QString exercise;
 
@@ -110,7 +112,17 @@ template <class Test> int execWithForm1(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
+} // namespace perfect
+
+// At global scope, with the test's name as seen there: FORM1_TEST_MAIN(perfect::ButtonTest).
 #define FORM1_TEST_MAIN(Test)                                                                      \
     int main(int argc, char** argv) {                                                              \
-        return execWithForm1<Test>(argc, argv);                                                    \
+        return perfect::execWithForm1<Test>(argc, argv);                                           \
     }
+
+// Until the limit box's test (tests/gui/edit/edit_test.cpp) is in perfect too.
+using perfect::activateForm1;
+using perfect::contextMenu;
+using perfect::Form1;
+using perfect::Form1Test;
+using perfect::typeLimit;

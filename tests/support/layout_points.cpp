@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <utility>
 
+namespace perfect {} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     const StoredLayout layout = storedLayout();
     const QPoint box = layout.limitBox.center();
     const QPoint button = layout.button.center();

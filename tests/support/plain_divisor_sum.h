@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace perfect {
+
 // The sum of the divisors of `value` among first..last-1, in 64 bits for clarity: no sum can wrap.
 //   plain_divisor_sum(28, 1, 28) == 28, plain_divisor_sum(28, 5, 20) == 21 (7 + 14).
 inline std::int64_t plain_divisor_sum(std::int32_t value, std::int32_t first, std::int32_t last) {
@@ -18,3 +20,5 @@ inline std::int64_t plain_divisor_sum(std::int32_t value, std::int32_t first, st
 inline std::int32_t plain_is_perfect(std::int32_t value) {
     return plain_divisor_sum(value, 1, value) == value ? value : 0;
 }
+
+} // namespace perfect

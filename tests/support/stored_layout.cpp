@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+namespace perfect {
+
 namespace {
 
 // Reads <rect><x>..</x><y>..</y><width>..</width><height>..</height></rect>.
@@ -33,7 +35,8 @@ QHash<QString, QRect> geometries(QXmlStreamReader& xml) {
             continue;
         if (xml.name() == u"widget")
             widget = xml.attributes().value(QStringLiteral("name")).toString();
-        else if (xml.name() == u"property" && xml.attributes().value(QStringLiteral("name")) == u"geometry" &&
+        else if (xml.name() == u"property" &&
+                 xml.attributes().value(QStringLiteral("name")) == u"geometry" &&
                  xml.readNextStartElement() && xml.name() == u"rect")
             found[widget] = readRect(xml);
     }
@@ -55,3 +58,5 @@ StoredLayout storedLayout() {
         layout.controls |= stored[control];
     return layout;
 }
+
+} // namespace perfect

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace perfect {
+
 struct StoredLayout {
     QRect limitBox; // Edit1
     QRect button;   // Button1
@@ -19,3 +21,5 @@ struct StoredLayout {
 
 // The layout as ui/Unit1.ui stores it; aborts when the file cannot be read.
 StoredLayout storedLayout();
+
+} // namespace perfect

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+namespace perfect {
+
 QString rectText(const QRect& rect) {
     return QStringLiteral("%1,%2 %3x%4")
         .arg(rect.x())
@@ -7,3 +9,5 @@ QString rectText(const QRect& rect) {
         .arg(rect.width())
         .arg(rect.height());
 }
+
+} // namespace perfect

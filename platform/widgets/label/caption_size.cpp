@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace perfect {
+
 namespace {
 
 // The caption's one line, as wide as it needs (a widget is at most 2^24 - 1 pixels wide): its
@@ -75,3 +77,5 @@ bool CaptionSize::digitsAdd() {
     digits_ = Digits::Add;
     return true;
 }
+
+} // namespace perfect

@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace perfect {
+
 class CaptionSize {
 public:
     QSize operator()(const QString& caption, const QFont& font);
@@ -28,3 +30,5 @@ private:
     std::array<qreal, 10> width_{};
     int height_ = 0;
 };
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace perfect {
+
 namespace {
 
 std::function<FramePacer::Clock::time_point()>& test_clock() {
@@ -109,3 +111,5 @@ FramePacer::Clock::duration FramePacer::refreshInterval(const QWindow& window) {
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<qreal>(1.0 / (hertz >= 1 ? hertz : 60)));
 }
+
+} // namespace perfect

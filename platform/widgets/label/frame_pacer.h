@@ -18,6 +18,8 @@
 class QWidget;
 class QWindow;
 
+namespace perfect {
+
 class FramePacer : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
@@ -56,3 +58,5 @@ private:
     bool frameAsked_ = false;
     bool frameHere_ = true;
 };
+
+} // namespace perfect

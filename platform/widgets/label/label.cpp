@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 // While one lives, Qt's notices to assistive technology go nowhere. QLabel::setText sends one
@@ -66,3 +68,5 @@ void TLabel::fit() {
     if (fitted != size())
         setFixedSize(fitted);
 }
+
+} // namespace perfect

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+namespace perfect {
+
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString caption READ text WRITE setCaption)
@@ -32,3 +34,5 @@ private:
     FramePacer pacer_;
     bool nameChanged_ = false; // and no notice has gone out since
 };
+
+} // namespace perfect

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace perfect {
+
 namespace {
 
 QFont font_of(const QString& family, qreal points) {
@@ -73,6 +75,8 @@ void CaptionSizeTest::measuresAnewInAnotherFont() {
         QCOMPARE(size(caption, font), as_qlabel(caption, font));
 }
 
-QTEST_MAIN(CaptionSizeTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::CaptionSizeTest)
 
 #include "caption_size_test.moc"

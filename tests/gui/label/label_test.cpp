@@ -19,6 +19,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace perfect {
+
 namespace {
 
 FramePacer::Clock::time_point now{};
@@ -245,6 +247,8 @@ void LabelTest::captionAfter() {
     QCOMPARE(seen.screen, seen.drawn);
 }
 
-FORM1_TEST_MAIN(LabelTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::LabelTest)
 
 #include "label_test.moc"
