@@ -5,7 +5,7 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/notify_event.h"
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/label/label.h"
 #include "platform/widgets/memo.h"

@@ -1,7 +1,7 @@
 // The limit box's accessible interface in this process: what it answers of the characters before,
 // at and after an offset, though it looks only near the offset, is what Qt's own way answers over
 // the whole text.
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <QAccessible>
 #include <QTest>

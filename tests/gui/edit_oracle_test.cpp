@@ -11,7 +11,7 @@
 // A failure names its seed and the shortest sequence found that still ends differently, in the
 // rows' notation, ready to become a row:
 //   scripts/with-xvfb.sh env EDIT_ORACLE_EVENTS=100000 build/tests/gui/edit_oracle_test random
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <QApplication>
 #include <QClipboard>

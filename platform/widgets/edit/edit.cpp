@@ -1,7 +1,7 @@
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include "platform/rules/text_steps.h"
-#include "platform/widgets/edit_accessible.h"
+#include "platform/widgets/edit/edit_accessible.h"
 #include "platform/widgets/undo_keys_and_menu.h"
 
 #include <QAccessible>

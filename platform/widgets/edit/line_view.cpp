@@ -1,4 +1,4 @@
-#include "platform/widgets/line_view.h"
+#include "platform/widgets/edit/line_view.h"
 
 #include "platform/rules/text_steps.h"
 

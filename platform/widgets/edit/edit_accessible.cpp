@@ -1,6 +1,6 @@
-#include "platform/widgets/edit_accessible.h"
+#include "platform/widgets/edit/edit_accessible.h"
 
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <limits>
 #include <utility>

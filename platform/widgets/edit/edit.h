@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/rules/one_level_undo.h"
-#include "platform/widgets/line_view.h"
+#include "platform/widgets/edit/line_view.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
