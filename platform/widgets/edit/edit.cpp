@@ -1,8 +1,8 @@
 #include "platform/widgets/edit/edit.h"
 
 #include "platform/rules/text_steps.h"
+#include "platform/rules/undo_keys.h"
 #include "platform/widgets/edit/edit_accessible.h"
-#include "platform/widgets/undo_keys_and_menu.h"
 
 #include <QAccessible>
 #include <QAction>
