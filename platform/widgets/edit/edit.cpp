@@ -1,8 +1,7 @@
 #include "platform/widgets/edit/edit.h"
 
-#include "platform/rules/text_steps.h"
-#include "platform/rules/undo_keys.h"
 #include "platform/widgets/edit/edit_accessible.h"
+#include "platform/widgets/edit/edit_keys.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -26,17 +25,6 @@ namespace {
 
 // Between the frame's inside and the text, as Qt's line edit leaves them.
 constexpr int horizontal_margin = 2;
-
-// What a paste puts into the one line: the text up to its first line break, as the system's
-// single-line box keeps it.
-//   "12\n34" -> "12", "12\r\n34" -> "12"
-QString first_line(const QString& text) {
-    const auto end =
-        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
-    if (end == text.end())
-        return text; // shared, not copied: it may be megabytes
-    return text.first(end - text.begin());
-}
 
 // A menu entry worded as Qt's own edit controls word it (and as their translations have it),
 // with the shortcut that does the same.
@@ -65,203 +53,87 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
 }
 
 void TEdit::setText(const QString& text) {
-    const QString old = std::exchange(text_, text);
-    cursor_ = anchor_ = text_.size();
-    preedit_.clear();
-    preeditFormats_.clear();
-    view_.textChanged(0, old.size(), text_.size());
-    undo_.reset();
-    if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, old, text_);
-        QAccessible::updateAccessibility(&event);
-    }
-    emit textChanged(text_);
+    line_.setText(text);
+    emit textChanged(line_.text());
     updateMicroFocus();
     update();
 }
 
-QString TEdit::selectedText() const {
-    return text_.mid(selectionStart(), selectionLength());
+QString TEdit::clipboardText(QClipboard::Mode mode) const {
+    return QGuiApplication::clipboard()->text(mode);
 }
 
-void TEdit::setSelection(qsizetype start, qsizetype length) {
-    select(start, start + length);
+void TEdit::setClipboardText(const QString& text, QClipboard::Mode mode) {
+    QGuiApplication::clipboard()->setText(text, mode);
 }
 
-void TEdit::selectAll() {
-    commitPreedit();
-    select(0, text_.size());
-}
-
-void TEdit::moveCursor(qsizetype position, bool mark) {
-    commitPreedit();
-    select(mark ? anchor_ : position, position);
-}
-
-// A move of the caret ends what an input method is composing, as in Qt's line edit: the input
-// method is asked to commit it, and what it leaves is dropped.
+// What the input method leaves of its composing when asked to commit it is dropped: repainted.
 void TEdit::commitPreedit() {
-    if (preedit_.isEmpty())
-        return;
     QGuiApplication::inputMethod()->commit();
-    if (preedit_.isEmpty())
-        return;
-    preedit_.clear();
-    preeditFormats_.clear();
-    preeditCaret_ = 0;
-    preeditCaretShown_ = true;
     update();
 }
 
-// The selection from `anchor` to the caret at `cursor` (nothing selected where they meet), told
-// once however much of it moved.
-void TEdit::select(qsizetype anchor, qsizetype cursor) {
-    const qsizetype from = cursor_;
-    const qsizetype wasAnchor = anchor_;
-    const bool hadSelection = hasSelectedText();
-    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
-    cursor_ = std::clamp<qsizetype>(cursor, 0, text_.size());
-    const bool selectionMoved =
-        (hadSelection || hasSelectedText()) && (wasAnchor != anchor_ || from != cursor_);
-    if (from == cursor_ && !selectionMoved)
+void TEdit::notice(const EditNotice& notice) {
+    switch (notice.kind) {
+    case EditNotice::TextInserted:
+    case EditNotice::TextRemoved:
+    case EditNotice::TextUpdated:
+        view_.textChanged(notice.start, notice.removed.size(), notice.inserted.size());
+        break;
+    case EditNotice::Moved:
+        restartBlink();
+        update();
+        updateMicroFocus();
         return;
-    restartBlink();
-    update();
-    updateMicroFocus();
-    if (selectionMoved)
-        selectionMovedNotice();
-    if (from != cursor_ && QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, int(cursor_));
+    case EditNotice::Edited:
+        emit textChanged(line_.text());
+        restartBlink();
+        updateMicroFocus();
+        update();
+        return;
+    default:
+        break;
+    }
+    if (QAccessible::isActive())
+        accessibilityNotice(notice);
+}
+
+void TEdit::accessibilityNotice(const EditNotice& notice) {
+    const int start = int(notice.start);
+    switch (notice.kind) {
+    case EditNotice::TextInserted: {
+        QAccessibleTextInsertEvent event(this, start, notice.inserted);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case EditNotice::TextRemoved: {
+        QAccessibleTextRemoveEvent event(this, start, notice.removed);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case EditNotice::TextUpdated: {
+        QAccessibleTextUpdateEvent event(this, start, notice.removed, notice.inserted);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case EditNotice::CursorMoved: {
+        QAccessibleTextCursorEvent event(this, int(notice.cursor));
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    default: { // SelectionMoved, as Qt's line edit tells it
+        QAccessibleTextSelectionEvent event(this, start, int(notice.end));
+        event.setCursorPosition(int(notice.cursor));
         QAccessible::updateAccessibility(&event);
     }
-}
-
-// As Qt's line edit tells it: no selection is -1 to -1, the caret given beside.
-void TEdit::selectionMovedNotice() {
-    if (!QAccessible::isActive())
-        return;
-    const bool selected = hasSelectedText();
-    QAccessibleTextSelectionEvent event(this, selected ? int(selectionStart()) : -1,
-                                        selected ? int(selectionEnd()) : -1);
-    event.setCursorPosition(int(cursor_));
-    QAccessible::updateAccessibility(&event);
-}
-
-void TEdit::replace(qsizetype start, qsizetype length, const QString& inserted) {
-    start = std::clamp<qsizetype>(start, 0, text_.size());
-    length = std::clamp<qsizetype>(length, 0, text_.size() - start);
-    edit(start, length, inserted, EditKind::Other);
-}
-
-void TEdit::edit(qsizetype start, qsizetype length, const QString& inserted, EditKind kind) {
-    if (length == 0 && inserted.isEmpty()) {
-        moveCursor(start, false);
-        return;
     }
-    undo_.changed(start, changeText(start, length, inserted), inserted.size(), kind);
-}
-
-// The text changes as the user changed it; the caret ends after what went in. Returns what was
-// removed. A long text is neither copied nor moved for it beyond what the change takes: the
-// whole text replaced hands its buffer over.
-QString TEdit::changeText(qsizetype start, qsizetype length, const QString& inserted) {
-    const bool accessible = QAccessible::isActive();
-    const bool hadSelection = hasSelectedText();
-    QString removed;
-    if (start == 0 && length == text_.size()) {
-        removed = std::exchange(text_, inserted);
-    } else {
-        removed = text_.mid(start, length);
-        text_.replace(start, length, inserted);
-    }
-    view_.textChanged(start, length, inserted.size());
-    cursor_ = anchor_ = start + inserted.size();
-    if (accessible) {
-        if (length > 0 && !inserted.isEmpty()) {
-            QAccessibleTextUpdateEvent event(this, int(start), removed, inserted);
-            QAccessible::updateAccessibility(&event);
-        } else if (length > 0) {
-            QAccessibleTextRemoveEvent event(this, int(start), removed);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextInsertEvent event(this, int(start), inserted);
-            QAccessible::updateAccessibility(&event);
-        }
-        QAccessibleTextCursorEvent moved(this, int(cursor_));
-        QAccessible::updateAccessibility(&moved);
-    }
-    if (hadSelection)
-        selectionMovedNotice();
-    emit textChanged(text_);
-    restartBlink();
-    updateMicroFocus();
-    update();
-    return removed;
-}
-
-void TEdit::deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind) {
-    if (hasSelectedText())
-        edit(selectionStart(), selectionLength(), {}, EditKind::Other);
-    else if (from < to)
-        edit(from, to - from, {}, kind);
-}
-
-// Ctrl+Backspace and Ctrl+Delete, as in Qt's line edit: the caret goes a word to `to`, the
-// selection's other end staying, and what is then selected goes. Where nothing is then selected
-// nothing goes (the line edit would delete the character after the caret instead).
-void TEdit::deleteWord(qsizetype to, EditKind kind) {
-    const EditKind run = hasSelectedText() ? EditKind::Other : kind;
-    select(anchor_, to);
-    if (hasSelectedText())
-        edit(selectionStart(), selectionLength(), {}, run);
-}
-
-void TEdit::copy(QClipboard::Mode mode) const {
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText(), mode);
-}
-
-void TEdit::cut() {
-    if (!hasSelectedText())
-        return;
-    copy();
-    edit(selectionStart(), selectionLength(), {}, EditKind::Other);
-}
-
-void TEdit::paste(QClipboard::Mode mode) {
-    const QString line = first_line(QGuiApplication::clipboard()->text(mode));
-    if (!line.isEmpty() || hasSelectedText())
-        edit(selectionStart(), selectionLength(), line, EditKind::Other);
-}
-
-void TEdit::undo() {
-    if (!undo_.canUndo())
-        return;
-    const TextReplacement back = undo_.undo(text_);
-    changeText(back.start, back.removed, back.inserted);
-    // What came back is selected, or the caret stands where text went.
-    setSelection(back.start, back.inserted.size());
 }
 
 bool TEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // The box's own keys are not taken by shortcuts elsewhere in the window.
         auto* key = static_cast<QKeyEvent*>(event);
-        for (QKeySequence::StandardKey standard :
-             {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy, QKeySequence::Paste,
-              QKeySequence::Cut, QKeySequence::SelectAll, QKeySequence::Delete,
-              QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-              QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
-              QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-              QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-              QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-              QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine}) {
-            if (key->matches(standard)) {
-                key->accept();
-                return true;
-            }
-        }
-        if (types_characters(*key)) {
+        if (kept_from_shortcuts(*key)) {
             key->accept();
             return true;
         }
@@ -270,150 +142,22 @@ bool TEdit::event(QEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (handleKey(*event)) {
-        // What the keys selected is offered to X11's selection too, as a mouse selection is.
-        if (QGuiApplication::clipboard()->supportsSelection())
-            copy(QClipboard::Selection);
-        restartBlink(); // after every key the box takes, as in Qt's line edit
-        event->accept();
-    } else {
-        event->ignore(); // Enter, Escape and the rest go on to the form, which presses nothing
-    }
-}
-
-bool TEdit::handleKey(QKeyEvent& event) {
     layOut(); // for the text's direction
-    const bool rtl = view_.direction() == Qt::RightToLeft;
-    const int ahead = rtl ? -1 : 1; // the Right arrow goes ahead in the text
-    const auto step = [&](int by, bool mark) {
-        moveCursor(by > 0 ? next_character(text_, cursor_) : previous_character(text_, cursor_),
-                   mark);
-    };
-    const auto word = [&](int by, bool mark) {
-        moveCursor(by > 0 ? next_word(text_, cursor_) : previous_word(text_, cursor_), mark);
-    };
-    if (event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return)
-        return false;
-    if (event.matches(QKeySequence::Undo))
-        undo();
-    else if (event.matches(QKeySequence::Redo))
-        ; // a second Undo is the redo
-    else if (event.matches(QKeySequence::SelectAll))
-        selectAll();
-    else if (event.matches(QKeySequence::Copy))
-        copy();
-    else if (event.matches(QKeySequence::MoveToStartOfLine) ||
-             event.matches(QKeySequence::MoveToStartOfBlock))
-        home(false);
-    else if (event.matches(QKeySequence::MoveToEndOfLine) ||
-             event.matches(QKeySequence::MoveToEndOfBlock))
-        end(false);
-    else if (event.matches(QKeySequence::SelectStartOfLine) ||
-             event.matches(QKeySequence::SelectStartOfBlock))
-        home(true);
-    else if (event.matches(QKeySequence::SelectEndOfLine) ||
-             event.matches(QKeySequence::SelectEndOfBlock))
-        end(true);
-    // Over a selection the arrows go to its end and its start in the text, whatever the
-    // direction, as in Qt's line edit.
-    else if (event.matches(QKeySequence::MoveToNextChar))
-        hasSelectedText() ? moveCursor(selectionEnd(), false) : step(ahead, false);
-    else if (event.matches(QKeySequence::MoveToPreviousChar))
-        hasSelectedText() ? moveCursor(selectionStart(), false) : step(-ahead, false);
-    else if (event.matches(QKeySequence::SelectNextChar))
-        step(ahead, true);
-    else if (event.matches(QKeySequence::SelectPreviousChar))
-        step(-ahead, true);
-    else if (event.matches(QKeySequence::MoveToNextWord))
-        word(ahead, false);
-    else if (event.matches(QKeySequence::MoveToPreviousWord))
-        word(-ahead, false);
-    else if (event.matches(QKeySequence::SelectNextWord))
-        word(ahead, true);
-    else if (event.matches(QKeySequence::SelectPreviousWord))
-        word(-ahead, true);
-    else
-        return handleEditingKey(event);
-    return true;
-}
-
-// The keys that change the text.
-bool TEdit::handleEditingKey(QKeyEvent& event) {
-    // Backspace and Delete with nothing selected continue a run of deletions.
-    const EditKind deleting = edit_kind(event, false);
-    if (event.matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes X11's selection, where it is a binding of Paste at all.
-        const bool selection = event.key() == Qt::Key_Insert &&
-                               event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (event.matches(QKeySequence::Cut)) {
-        cut();
-    } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
-        setSelection(cursor_, text_.size() - cursor_);
-        copy();
-        deleteSelectionOr(0, 0, EditKind::Other);
-    } else if (event.matches(QKeySequence::DeleteCompleteLine)) {
-        selectAll();
-        copy();
-        deleteSelectionOr(0, 0, EditKind::Other);
-    } else if (event.matches(QKeySequence::Delete)) {
-        deleteSelectionOr(cursor_, next_character(text_, cursor_), deleting);
-    } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        deleteWord(next_word(text_, cursor_), deleting);
-    } else if (event.matches(QKeySequence::DeleteStartOfWord) ||
-               (event.key() == Qt::Key_Backspace && event.modifiers() & Qt::ControlModifier)) {
-        deleteWord(previous_word(text_, cursor_), deleting);
-    } else if (event.key() == Qt::Key_Backspace) {
-        // One code point back, as Qt's line edit deletes: an accent typed last goes alone.
-        qsizetype from = cursor_ - 1;
-        if (from > 0 && text_[from].isLowSurrogate() && text_[from - 1].isHighSurrogate())
-            --from;
-        deleteSelectionOr(std::max<qsizetype>(0, from), cursor_, deleting);
-    } else {
-        // Characters typed; with Ctrl, Alt or Meta held a key is a command, whatever text it
-        // carries (Ctrl+B types no "b").
-        if (!types_characters(event))
-            return false;
-        edit(selectionStart(), selectionLength(), event.text(), EditKind::Typing);
+    const std::optional<EditKey> key = edit_key(*event);
+    if (!key) {
+        event->ignore(); // Enter, Escape and the rest go on to the form, which presses nothing
+        return;
     }
-    return true;
+    line_.run(*key, view_.direction());
+    // What the keys selected is offered to X11's selection too, as a mouse selection is.
+    if (QGuiApplication::clipboard()->supportsSelection())
+        copy(QClipboard::Selection);
+    restartBlink(); // after every key the box takes, as in Qt's line edit
+    event->accept();
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const bool input = !event->commitString().isEmpty() || event->preeditString() != preedit_ ||
-                       event->replacementLength() > 0;
-    const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
-    if (input && hasSelectedText() && !replaces) {
-        // What is committed takes the selection's place, as one change as typing does.
-        edit(selectionStart(), selectionLength(), event->commitString(), EditKind::Typing);
-    } else {
-        if (input && hasSelectedText())
-            edit(selectionStart(), selectionLength(), {}, EditKind::Other);
-        const qsizetype start =
-            std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-        const qsizetype length =
-            std::clamp<qsizetype>(event->replacementLength(), 0, text_.size() - start);
-        if (length > 0 || !event->commitString().isEmpty())
-            edit(start, length, event->commitString(), EditKind::Typing);
-    }
-    preedit_ = event->preeditString();
-    preeditFormats_.clear();
-    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format =
-                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                preeditFormats_ << QTextLayout::FormatRange{attribute.start, attribute.length,
-                                                            format};
-        } else if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCaret_ = attribute.start;
-            preeditCaretShown_ = attribute.length != 0;
-        } else if (attribute.type == QInputMethodEvent::Selection) {
-            setSelection(attribute.start, attribute.length);
-        }
-    }
-    if (preedit_.isEmpty())
-        preeditCaret_ = 0, preeditCaretShown_ = true;
+    line_.inputMethod(*event);
     updateMicroFocus();
     update();
 }
@@ -423,8 +167,8 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     // is plenty, where the whole of a long text would be copied at every key. The selection's
     // other end, where it lies further, is told at the edge of what is told.
     constexpr qsizetype around = 256;
-    const qsizetype from = std::max<qsizetype>(0, cursor_ - around);
-    const qsizetype to = std::min(text_.size(), cursor_ + around);
+    const qsizetype from = std::max<qsizetype>(0, line_.cursor() - around);
+    const qsizetype to = std::min(line_.text().size(), line_.cursor() + around);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -433,25 +177,25 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorRectangle: {
         layOut();
         const QRect line = lineRect();
-        const int x = line.x() + qRound(view_.cursorX(anchor_));
+        const int x = line.x() + qRound(view_.cursorX(line_.anchor()));
         return QRect(x, line.y(), 1, line.height());
     }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return int(cursor_ - from);
+        return int(line_.cursor() - from);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(anchor_, from, to) - from);
+        return int(std::clamp(line_.anchor(), from, to) - from);
     case Qt::ImSurroundingText:
-        return text_.mid(from, to - from);
+        return line_.text().mid(from, to - from);
     case Qt::ImCurrentSelection: {
         const qsizetype start = std::clamp(selectionStart(), from, to);
-        return text_.mid(start, std::clamp(selectionEnd(), from, to) - start);
+        return line_.text().mid(start, std::clamp(selectionEnd(), from, to) - start);
     }
     case Qt::ImTextBeforeCursor:
-        return text_.mid(from, cursor_ - from);
+        return line_.text().mid(from, line_.cursor() - from);
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, to - cursor_);
+        return line_.text().mid(line_.cursor(), to - line_.cursor());
     case Qt::ImMaximumTextLength:
         return QVariant(); // none
     default:
@@ -480,7 +224,8 @@ QRect TEdit::lineRect() const {
 }
 
 void TEdit::layOut() const {
-    view_.follow(text_, cursor_, preedit_, preeditCaret_, preeditFormats_, lineRect().width());
+    view_.follow(line_.text(), line_.cursor(), line_.preedit(), line_.preeditCaret(),
+                 line_.preeditFormats(), lineRect().width());
 }
 
 void TEdit::paintEvent(QPaintEvent*) {
@@ -495,10 +240,10 @@ void TEdit::paintEvent(QPaintEvent*) {
     // The baseline stays put whatever scripts the text holds.
     const int top = line.y() - (qRound(view_.ascent()) - fontMetrics().ascent());
     painter.setPen(palette().text().color());
-    const bool caret = caretShown_ && preeditCaretShown_;
+    const bool caret = caretShown_ && line_.preeditCaretShown();
     view_.draw(&painter, line.x(), top, inside, selectionStart(), selectionEnd(),
-               caret ? cursor_ : -1, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel),
-               palette());
+               caret ? line_.cursor() : -1,
+               style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel), palette());
 }
 
 QRect TEdit::cursorRect() const {
@@ -625,12 +370,13 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
         selectAll();
         return;
     }
-    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    line_.moveCursor(positionAt(event->position().toPoint()),
+                     event->modifiers() & Qt::ShiftModifier);
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event) {
     if (pressed_ && event->buttons() & Qt::LeftButton)
-        moveCursor(positionAt(event->position().toPoint()), true);
+        line_.moveCursor(positionAt(event->position().toPoint()), true);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -641,7 +387,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
             copy(QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
         // X11's middle-click paste, of the first line as any paste here.
-        moveCursor(positionAt(event->position().toPoint()), false);
+        line_.moveCursor(positionAt(event->position().toPoint()), false);
         paste(QClipboard::Selection);
     }
 }
@@ -649,8 +395,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const auto [start, end] = word_at(text_, positionAt(event->position().toPoint()));
-    setSelection(start, end - start);
+    line_.selectWordAt(positionAt(event->position().toPoint()));
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
 }
@@ -674,11 +419,10 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     connect(paste, &QAction::triggered, this, [this] { this->paste(); });
     QAction* remove = add_entry(menu, "Delete", QKeySequence::UnknownKey, "edit-delete");
     remove->setEnabled(hasSelectedText());
-    connect(remove, &QAction::triggered, this,
-            [this] { deleteSelectionOr(0, 0, EditKind::Other); });
+    connect(remove, &QAction::triggered, this, [this] { line_.removeSelection(); });
     menu->addSeparator();
     QAction* all = add_entry(menu, "Select All", QKeySequence::SelectAll, "edit-select-all");
-    all->setEnabled(!text_.isEmpty() && selectionLength() != text_.size());
+    all->setEnabled(!line_.text().isEmpty() && selectionLength() != line_.text().size());
     connect(all, &QAction::triggered, this, &TEdit::selectAll);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
