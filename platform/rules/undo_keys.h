@@ -3,7 +3,12 @@
 
 #include "platform/rules/one_level_undo.h"
 
+#include <QtCore/qnamespace.h>
+
 class QKeyEvent;
+
+// Ctrl, Alt or Meta make a key a command, whatever text it carries (Ctrl+B types no "b").
+bool is_command(Qt::KeyboardModifiers modifiers);
 
 // Whether a key press types characters in (as a shortcut such as Ctrl+V does not, whatever
 // text it carries), and so may continue the typing that makes one change.
