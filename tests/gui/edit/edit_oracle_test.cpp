@@ -633,6 +633,11 @@ void LineEditDriver::step(const Step& step) {
     Driver::step(step.kind == Kind::Paste || step.kind == Kind::MiddleClick
                      ? Step{step.kind, {}, {}, step.x}
                      : step);
+    // A replacement of what is before the caret in an empty box reaches past the text's start:
+    // the line edit moves its start there and keeps its end, past the text's end, so that it
+    // removes nothing and leaves that stretch selected over what goes in. The box selects nothing.
+    if (step.kind == Kind::Replace && selectionStart < 0 && text.isEmpty())
+        edit_->deselect();
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
     recordChange(text, selectionStart, cursor, step, key);
@@ -1020,6 +1025,8 @@ void EditOracleTest::rows_data() {
         << QString(2000, u'7') << "key:Home key:Right*232 key:Shift+Right*768";
     QTest::newRow("family emoji after 60 accents, Left")
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
+    QTest::newRow("input method replacing in an empty box")
+        << "" << "replace:x";
     // clang-format on
 }
 
