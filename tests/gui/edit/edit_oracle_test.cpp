@@ -20,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -530,6 +531,7 @@ public:
 
 private:
     void offerSelection() const;
+    void middleClick(int x);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                       const Step& step, const QKeyEvent& key);
 
@@ -541,6 +543,17 @@ private:
 void LineEditDriver::offerSelection() const {
     if (edit_->hasSelectedText() && QApplication::clipboard()->supportsSelection())
         QApplication::clipboard()->setText(edit_->selectedText(), QClipboard::Selection);
+}
+
+// X11's paste where the middle button is clicked. The line edit takes a press soon after a double
+// click near it for a triple click's third, of any button: it selects all, and the paste goes to
+// the text's end. The box pastes where it is clicked, as the line edit's press otherwise moves
+// the caret there.
+void LineEditDriver::middleClick(int x) {
+    edit_->setCursorPosition(edit_->cursorPositionAt(at(x)));
+    QMouseEvent release(QEvent::MouseButtonRelease, at(x), edit_->mapToGlobal(at(x)),
+                        Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit_, &release);
 }
 
 // The line's break ends what a paste puts in.
@@ -630,9 +643,10 @@ void LineEditDriver::step(const Step& step) {
         line->setText(first_line(whole));
         clipboard->setMimeData(line, mode);
     }
-    Driver::step(step.kind == Kind::Paste || step.kind == Kind::MiddleClick
-                     ? Step{step.kind, {}, {}, step.x}
-                     : step);
+    if (step.kind == Kind::MiddleClick)
+        middleClick(step.x);
+    else
+        Driver::step(step.kind == Kind::Paste ? Step{step.kind, {}, {}, step.x} : step);
     // A replacement of what is before the caret in an empty box reaches past the text's start:
     // the line edit moves its start there and keeps its end, past the text's end, so that it
     // removes nothing and leaves that stretch selected over what goes in. The box selects nothing.
@@ -1027,6 +1041,8 @@ void EditOracleTest::rows_data() {
         << "12\U0001f469\u200d\U0001f469" + QString(60, QChar(0x301)) << "key:End key:Left";
     QTest::newRow("input method replacing in an empty box")
         << "" << "replace:x";
+    QTest::newRow("middle click soon after a double click")
+        << "ab" << "dclick:5 mclick:6,cd";
     // clang-format on
 }
 
