@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
@@ -556,10 +555,13 @@ void LineEditDriver::middleClick(int x) {
     QApplication::sendEvent(edit_, &release);
 }
 
-// The line's break ends what a paste puts in.
+// The line's break ends what a paste puts in. Found unit by unit: a regular expression finds
+// nothing in a text that is not valid UTF-16 (a lone surrogate).
 QString first_line(const QString& text) {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.left(i);
+    return text;
 }
 
 // Whether the line edit takes the key as a move of the caret (or of the selection's end).
@@ -1043,6 +1045,8 @@ void EditOracleTest::rows_data() {
         << "" << "replace:x";
     QTest::newRow("middle click soon after a double click")
         << "ab" << "dclick:5 mclick:6,cd";
+    QTest::newRow("middle click of a line after a lone surrogate")
+        << "\U0001f600" << "replace:\u000a tclick:5 mclick:100";
     // clang-format on
 }
 
