@@ -56,12 +56,15 @@ EditCommand pasted_from(const QKeyEvent& event) {
 std::optional<EditKey> edit_key(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return)
         return std::nullopt;
-    // Backspace and Delete with nothing selected continue a run of deletions.
+    // Backspace and Delete with nothing selected continue a run of deletions, and so does
+    // Delete's other binding (Ctrl+D).
     const EditKind kind = edit_kind(event, false);
     for (const KeyRow& row : key_table) {
-        if (event.matches(row.key))
-            return EditKey{row.command == EditCommand::Paste ? pasted_from(event) : row.command,
-                           kind};
+        if (!event.matches(row.key))
+            continue;
+        if (row.command == EditCommand::Delete)
+            return EditKey{row.command, EditKind::Deleting};
+        return EditKey{row.command == EditCommand::Paste ? pasted_from(event) : row.command, kind};
     }
     if (event.key() == Qt::Key_Backspace) {
         const bool word = event.modifiers() & Qt::ControlModifier;

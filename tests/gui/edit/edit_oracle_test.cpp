@@ -664,8 +664,10 @@ void LineEditDriver::step(const Step& step) {
 void LineEditDriver::recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                                   const Step& step, const QKeyEvent& key) {
     const bool keyed = step.kind == Kind::Key;
+    // Delete's other bindings (Ctrl+D) delete as the Delete key does.
     const bool deleting =
-        keyed && (step.key.key() == Qt::Key_Backspace || step.key.key() == Qt::Key_Delete);
+        keyed && (step.key.key() == Qt::Key_Backspace || step.key.key() == Qt::Key_Delete ||
+                  key.matches(QKeySequence::Delete));
     const bool typed = step.kind == Kind::Type || step.kind == Kind::Commit ||
                        step.kind == Kind::Replace || step.kind == Kind::Preedit ||
                        (keyed && !key.text().isEmpty() && key.text()[0].isPrint() &&
@@ -1047,6 +1049,8 @@ void EditOracleTest::rows_data() {
         << "ab" << "dclick:5 mclick:6,cd";
     QTest::newRow("middle click of a line after a lone surrogate")
         << "\U0001f600" << "replace:\u000a tclick:5 mclick:100";
+    QTest::newRow("Ctrl+D twice, undone at once")
+        << "123" << "key:Home key:Ctrl+D key:Ctrl+D key:Ctrl+Z";
     // clang-format on
 }
 
