@@ -681,7 +681,9 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
                    key.matches(QKeySequence::DeleteStartOfWord) ||
                    key.matches(QKeySequence::DeleteEndOfWord)));
     const QString after = edit_->text();
-    if (!editing || (after == before && selectionStart < 0))
+    // Nothing changed where the text is the same and the selection, if any, still stands (a key
+    // that types nothing over it); text put in place of a selection as it was is a change.
+    if (!editing || (after == before && (selectionStart < 0 || edit_->hasSelectedText())))
         return;
     const qsizetype caret = edit_->cursorPosition();
     // What only deletes leaves the caret where it began.
@@ -1051,6 +1053,8 @@ void EditOracleTest::rows_data() {
         << "\U0001f600" << "replace:\u000a tclick:5 mclick:100";
     QTest::newRow("Ctrl+D twice, undone at once")
         << "123" << "key:Home key:Ctrl+D key:Ctrl+D key:Ctrl+Z";
+    QTest::newRow("a key typing nothing over a selection, then Ctrl+Z")
+        << "ab" << "type:c key:Home key:Shift+End type:\u0009 key:Ctrl+Z";
     // clang-format on
 }
 
