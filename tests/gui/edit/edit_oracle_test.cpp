@@ -316,8 +316,10 @@ bool Driver::prepare(const Step& step) {
     // departure): the mouse is compared on texts laid out whole.
     if (is_mouse(step.kind) && text().size() > whole_text)
         return false;
-    // An input method that composes takes the keys itself; here it ends its composing first.
-    if (composing_ && (step.kind == Kind::Type || step.kind == Kind::Key)) {
+    // An input method that composes takes the keys itself (a paste's Ctrl+V too); here it ends
+    // its composing first.
+    if (composing_ &&
+        (step.kind == Kind::Type || step.kind == Kind::Key || step.kind == Kind::Paste)) {
         QInputMethodEvent ended;
         QApplication::sendEvent(box(), &ended);
     }
@@ -1055,6 +1057,8 @@ void EditOracleTest::rows_data() {
         << "123" << "key:Home key:Ctrl+D key:Ctrl+D key:Ctrl+Z";
     QTest::newRow("a key typing nothing over a selection, then Ctrl+Z")
         << "ab" << "type:c key:Home key:Shift+End type:\u0009 key:Ctrl+Z";
+    QTest::newRow("paste while an input method composes")
+        << "ab" << "preedit:cd paste:ef";
     // clang-format on
 }
 
