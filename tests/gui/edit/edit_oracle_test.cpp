@@ -514,11 +514,32 @@ bool is_command(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// The box reads where a mouse event points against its line scrolled to its caret as it now
+// stands; the line edit scrolls only when it paints, so that of several events before a paint
+// (the press, moves and release of a drag, a double click's second press) the later ones are read
+// against where the line was shown before the first. It is painted before each of them.
+class PaintedFirst : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            static_cast<QWidget*>(watched)->repaint();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 class LineEditDriver : public Driver {
 public:
     explicit LineEditDriver(QWidget* window) : edit_(new QLineEdit(window)) {
         edit_->setMaxLength(std::numeric_limits<int>::max());
         edit_->setAcceptDrops(false);
+        edit_->installEventFilter(&paintedFirst_);
     }
     ~LineEditDriver() override { delete edit_; }
     QWidget* box() const override { return edit_; }
@@ -536,6 +557,7 @@ private:
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                       const Step& step, const QKeyEvent& key);
 
+    PaintedFirst paintedFirst_;
     QLineEdit* edit_;
     OneLevelModel undo_;
 };
@@ -1059,6 +1081,8 @@ void EditOracleTest::rows_data() {
         << "ab" << "type:c key:Home key:Shift+End type:\u0009 key:Ctrl+Z";
     QTest::newRow("paste while an input method composes")
         << "ab" << "preedit:cd paste:ef";
+    QTest::newRow("drag from past the left edge, scrolled")
+        << "0123456789012345678901234567890123456789" << "drag:1-100";
     // clang-format on
 }
 
