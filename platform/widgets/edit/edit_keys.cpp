@@ -66,10 +66,12 @@ std::optional<EditKey> edit_key(const QKeyEvent& event) {
             return EditKey{row.command, EditKind::Deleting};
         return EditKey{row.command == EditCommand::Paste ? pasted_from(event) : row.command, kind};
     }
-    if (event.key() == Qt::Key_Backspace) {
-        const bool word = event.modifiers() & Qt::ControlModifier;
-        return EditKey{word ? EditCommand::DeleteWordBefore : EditCommand::Backspace, kind};
-    }
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    if (event.key() == Qt::Key_Backspace)
+        return EditKey{control ? EditCommand::DeleteWordBefore : EditCommand::Backspace, kind};
+    // With Ctrl, Up and Down are the line edit's, for its completer: taken, whatever else is held.
+    if (control && (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down))
+        return EditKey{EditCommand::Complete};
     // Characters typed; with Ctrl, Alt or Meta held a key is a command, whatever text it
     // carries (Ctrl+B types no "b").
     if (types_characters(event))

@@ -102,6 +102,7 @@ void LineControl::run(const EditKey& key, Qt::LayoutDirection direction) {
         undo();
         break;
     case EditCommand::Redo:
+    case EditCommand::Complete:
         break;
     case EditCommand::SelectAll:
         selectAll();

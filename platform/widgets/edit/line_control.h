@@ -47,7 +47,8 @@ struct EditNotice {
 // (Line...) to the text's ends.
 enum class EditCommand {
     Undo,
-    Redo, // a second Undo is the redo: nothing of its own
+    Redo,     // a second Undo is the redo: nothing of its own
+    Complete, // the line edit's keys for its completer, of which the box has none: nothing
     SelectAll,
     Copy,
     LineStart,

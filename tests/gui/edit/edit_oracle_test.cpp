@@ -1083,6 +1083,8 @@ void EditOracleTest::rows_data() {
         << "ab" << "preedit:cd paste:ef";
     QTest::newRow("drag from past the left edge, scrolled")
         << "0123456789012345678901234567890123456789" << "drag:1-100";
+    QTest::newRow("Ctrl+Down over a selection")
+        << "ab" << "tab key:Ctrl+Down";
     // clang-format on
 }
 

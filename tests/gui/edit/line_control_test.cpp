@@ -18,6 +18,7 @@ namespace {
 const std::pair<EditCommand, const char*> command_names[] = {
     {EditCommand::Undo, "Undo"},
     {EditCommand::Redo, "Redo"},
+    {EditCommand::Complete, "Complete"},
     {EditCommand::SelectAll, "SelectAll"},
     {EditCommand::Copy, "Copy"},
     {EditCommand::LineStart, "LineStart"},
