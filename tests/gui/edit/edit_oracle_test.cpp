@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -517,13 +518,34 @@ bool is_command(Qt::KeyboardModifiers modifiers) {
 // The box reads where a mouse event points against its line scrolled to its caret as it now
 // stands; the line edit scrolls only when it paints, so that of several events before a paint
 // (the press, moves and release of a drag, a double click's second press) the later ones are read
-// against where the line was shown before the first. It is painted before each of them.
-class PaintedFirst : public QObject {
+// against where the line was shown before the first. It is painted before each of them. A press
+// may be taken over (`press` answers true), the line edit never seeing it; `doubleClick` is told
+// of a double click before the line edit has it.
+class MouseModel : public QObject {
 public:
+    std::function<bool(const QMouseEvent&)> press;
+    std::function<void()> doubleClick;
+    QPoint doubleClickAt;
+    QElapsedTimer sinceDoubleClick;
+
+    // Whether a press at `point` makes a triple click, as the line edit (and the box) take it.
+    bool tripleClick(QPoint point) const {
+        return sinceDoubleClick.isValid() &&
+               sinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+               (point - doubleClickAt).manhattanLength() < QApplication::startDragDistance();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+            static_cast<QWidget*>(watched)->repaint();
+            return press && press(*static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonDblClick:
+            doubleClickAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+            sinceDoubleClick.start();
+            if (doubleClick)
+                doubleClick();
+            [[fallthrough]];
         case QEvent::MouseMove:
             static_cast<QWidget*>(watched)->repaint();
             break;
@@ -539,7 +561,10 @@ public:
     explicit LineEditDriver(QWidget* window) : edit_(new QLineEdit(window)) {
         edit_->setMaxLength(std::numeric_limits<int>::max());
         edit_->setAcceptDrops(false);
-        edit_->installEventFilter(&paintedFirst_);
+        mouse_.press = [this](const QMouseEvent& event) { return pressWhileComposing(event); };
+        // The line edit's double click ends the composing itself, reading the click as the box.
+        mouse_.doubleClick = [this] { composed_ = 0; };
+        edit_->installEventFilter(&mouse_);
     }
     ~LineEditDriver() override { delete edit_; }
     QWidget* box() const override { return edit_; }
@@ -554,12 +579,15 @@ public:
 private:
     void offerSelection() const;
     void middleClick(int x);
+    bool pressWhileComposing(const QMouseEvent& event);
+    int pressedAt(QPoint point);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                       const Step& step, const QKeyEvent& key);
 
-    PaintedFirst paintedFirst_;
+    MouseModel mouse_;
     QLineEdit* edit_;
     OneLevelModel undo_;
+    qsizetype composed_ = 0; // the length of what an input method composes in the line edit
 };
 
 // What a key the line edit handles ends with: the selection offered to X11's.
@@ -573,10 +601,46 @@ void LineEditDriver::offerSelection() const {
 // the text's end. The box pastes where it is clicked, as the line edit's press otherwise moves
 // the caret there.
 void LineEditDriver::middleClick(int x) {
-    edit_->setCursorPosition(edit_->cursorPositionAt(at(x)));
+    edit_->setCursorPosition(pressedAt(at(x)));
     QMouseEvent release(QEvent::MouseButtonRelease, at(x), edit_->mapToGlobal(at(x)),
                         Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(edit_, &release);
+}
+
+// Where a press at `point` puts the caret, which ends what an input method composes. While it
+// composes, both read the press against the line with the composed text shown; the line edit
+// puts its caret at that place in the line, past the composed text's length, past the text's end
+// even, where the box puts it at the character pressed in the text (at the composed text's place
+// for a press on it), as the README declares.
+int LineEditDriver::pressedAt(QPoint point) {
+    edit_->repaint(); // its scroll as the box has it (see MouseModel)
+    const int inLine = edit_->cursorPositionAt(point);
+    const int caret = edit_->cursorPosition();
+    const qsizetype composed = std::exchange(composed_, 0);
+    QInputMethodEvent ended;
+    QApplication::sendEvent(edit_, &ended);
+    return inLine <= caret ? inLine : int(std::max<qsizetype>(caret, inLine - composed));
+}
+
+// A left press while an input method composes, as the box takes it (see pressedAt); Shift keeps
+// the selection's other end.
+bool LineEditDriver::pressWhileComposing(const QMouseEvent& event) {
+    if (composed_ == 0 || event.button() != Qt::LeftButton)
+        return false;
+    if (mouse_.tripleClick(event.position().toPoint())) {
+        composed_ = 0; // the line edit selects all, which ends the composing
+        return false;
+    }
+    const int anchor = !edit_->hasSelectedText() ? edit_->cursorPosition()
+                       : edit_->cursorPosition() == edit_->selectionStart()
+                           ? edit_->selectionEnd()
+                           : edit_->selectionStart();
+    const int to = pressedAt(event.position().toPoint());
+    if (event.modifiers() & Qt::ShiftModifier)
+        edit_->setSelection(anchor, to - anchor);
+    else
+        edit_->setCursorPosition(to);
+    return true;
 }
 
 // The line's break ends what a paste puts in. Found unit by unit: a regular expression finds
@@ -609,11 +673,16 @@ bool moves_caret(QKeyCombination combination) {
 void LineEditDriver::step(const Step& step) {
     // A key or a click ends what an input method composes, as a move of the caret does in both;
     // the line edit then moves its caret as if the composed text were there, past the end of
-    // the text even, where the box moves it in the text.
-    if (is_mouse(step.kind) || (step.kind == Kind::Key && moves_caret(step.key))) {
+    // the text even, where the box moves it in the text. A press is modelled where it comes
+    // (pressedAt), but for a click on the button first.
+    if (step.kind == Kind::FocusClick || (step.kind == Kind::Key && moves_caret(step.key))) {
         QInputMethodEvent ended;
         QApplication::sendEvent(edit_, &ended);
     }
+    if (step.kind == Kind::Preedit)
+        composed_ = step.text.size();
+    else if (!is_mouse(step.kind) || step.kind == Kind::FocusClick)
+        composed_ = 0; // a key, a commit or the focus moved away ended it
     QClipboard* clipboard = QApplication::clipboard();
     const QKeyEvent key(QEvent::KeyPress, step.key.key(), step.key.keyboardModifiers(),
                         key_text(step.key));
@@ -1085,6 +1154,10 @@ void EditOracleTest::rows_data() {
         << "0123456789012345678901234567890123456789" << "drag:1-100";
     QTest::newRow("Ctrl+Down over a selection")
         << "ab" << "tab key:Ctrl+Down";
+    QTest::newRow("click beside what an input method composes")
+        << "abcdef" << "key:Home preedit:xyz click:30";
+    QTest::newRow("shift-click beside what an input method composes")
+        << "abcdef" << "key:Home preedit:xyz sclick:30";
     // clang-format on
 }
 
