@@ -37,6 +37,7 @@ QString LineControl::selectedText() const {
 }
 
 void LineControl::setSelection(qsizetype start, qsizetype length) {
+    commitPreedit();
     select(start, start + length);
 }
 
@@ -326,7 +327,7 @@ void LineControl::readPreedit(const QInputMethodEvent& event) {
             preeditCaret_ = attribute.start;
             preeditCaretShown_ = attribute.length != 0;
         } else if (attribute.type == QInputMethodEvent::Selection) {
-            setSelection(attribute.start, attribute.length);
+            select(attribute.start, attribute.start + attribute.length);
         }
     }
     if (preedit_.isEmpty())

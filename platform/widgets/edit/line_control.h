@@ -116,7 +116,8 @@ public:
     // method composes first.
     void moveCursor(qsizetype position, bool mark);
     // Selects from `start` to `start + length`, the caret at the latter (so that a negative
-    // length leaves it at the selection's start, as Qt's line edit has it).
+    // length leaves it at the selection's start, as Qt's line edit has it); ends what an input
+    // method composes first.
     void setSelection(qsizetype start, qsizetype length);
     void selectAll();
     void deselect() { moveCursor(cursor_, false); }

@@ -1158,6 +1158,8 @@ void EditOracleTest::rows_data() {
         << "abcdef" << "key:Home preedit:xyz click:30";
     QTest::newRow("shift-click beside what an input method composes")
         << "abcdef" << "key:Home preedit:xyz sclick:30";
+    QTest::newRow("double click beside what an input method composes")
+        << "ab cd" << "key:Home preedit:x dclick:40";
     // clang-format on
 }
 

@@ -329,6 +329,13 @@ void LineControlTest::composing() {
     QCOMPARE(control.preedit(), QString());
     QCOMPARE(control.preeditCaret(), 0);
     QCOMPARE(marked_line(control), QStringLiteral("a|b"));
+    // A selection made while composing (a double click's word) ends the composing too.
+    run_steps(control, "preedit:xy", Qt::LeftToRight);
+    host.told.clear();
+    control.selectWordAt(2);
+    QCOMPARE(host.told,
+             (QStringList{"commit asked", "moved", "selection 0 2 caret 2", "cursor 2"}));
+    QCOMPARE(control.preedit(), QString());
 }
 
 void LineControlTest::programTextLeavesNothingToUndo() {
