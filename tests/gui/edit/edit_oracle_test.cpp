@@ -627,9 +627,14 @@ int LineEditDriver::pressedAt(QPoint point) {
 bool LineEditDriver::pressWhileComposing(const QMouseEvent& event) {
     if (composed_ == 0 || event.button() != Qt::LeftButton)
         return false;
+    // A triple click's third selects all in both, which ends the composing; the line edit would
+    // hand it to the input method where it is on the composed text.
     if (mouse_.tripleClick(event.position().toPoint())) {
-        composed_ = 0; // the line edit selects all, which ends the composing
-        return false;
+        composed_ = 0;
+        QInputMethodEvent ended;
+        QApplication::sendEvent(edit_, &ended);
+        edit_->selectAll();
+        return true;
     }
     const int anchor = !edit_->hasSelectedText() ? edit_->cursorPosition()
                        : edit_->cursorPosition() == edit_->selectionStart()
@@ -1160,6 +1165,8 @@ void EditOracleTest::rows_data() {
         << "abcdef" << "key:Home preedit:xyz sclick:30";
     QTest::newRow("double click beside what an input method composes")
         << "ab cd" << "key:Home preedit:x dclick:40";
+    QTest::newRow("triple click on what an input method composes")
+        << "ab cd" << "dclick:4 preedit:xyz sclick:6";
     // clang-format on
 }
 
