@@ -395,7 +395,13 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    line_.selectWordAt(positionAt(event->position().toPoint()));
+    // On what an input method composes (at either end of it too) a double click ends the
+    // composing and selects nothing, as in Qt's line edit: the word clicked goes with it.
+    layOut();
+    if (view_.onPreedit(event->position().x() - lineRect().x()))
+        line_.deselect();
+    else
+        line_.selectWordAt(positionAt(event->position().toPoint()));
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
 }

@@ -271,6 +271,15 @@ qsizetype LineView::positionAt(qreal x) const {
     return fromLayout(layout_.lineAt(0).xToCursor(x + scroll_, QTextLine::CursorBetweenCharacters));
 }
 
+bool LineView::onPreedit(qreal x) const {
+    if (preedit_.isEmpty())
+        return false;
+    const qsizetype at =
+        layout_.lineAt(0).xToCursor(x + scroll_, QTextLine::CursorBetweenCharacters);
+    const qsizetype caret = caret_ - start_;
+    return at >= caret && at <= caret + preedit_.size();
+}
+
 qreal LineView::ascent() const {
     return layout_.lineCount() > 0 ? layout_.lineAt(0).ascent() : 0;
 }

@@ -1167,6 +1167,8 @@ void EditOracleTest::rows_data() {
         << "ab cd" << "key:Home preedit:x dclick:40";
     QTest::newRow("triple click on what an input method composes")
         << "ab cd" << "dclick:4 preedit:xyz sclick:6";
+    QTest::newRow("double click past what an input method composes at the end")
+        << "ab" << "preedit:0 dclick:93";
     // clang-format on
 }
 
