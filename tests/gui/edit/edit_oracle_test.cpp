@@ -791,7 +791,7 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
     qsizetype start = selectionStart >= 0 ? selectionStart : cursor;
     if (deleting || cutting)
         start = caret;
-    else if (step.kind == Kind::Replace)
+    else if (step.kind == Kind::Replace && selectionStart < 0) // over a selection, a commit
         start = std::max<qsizetype>(0, start - 1);
     if (step.kind == Kind::MiddleClick) // the click put the caret first
         start = caret - (after.size() - before.size());
@@ -1169,6 +1169,8 @@ void EditOracleTest::rows_data() {
         << "ab cd" << "dclick:4 preedit:xyz sclick:6";
     QTest::newRow("double click past what an input method composes at the end")
         << "ab" << "preedit:0 dclick:93";
+    QTest::newRow("input method commit over a selection, undone")
+        << "abc" << "key:Shift+Left replace:x key:Ctrl+Z";
     // clang-format on
 }
 
