@@ -237,8 +237,7 @@ void TEdit::paintEvent(QPaintEvent*) {
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(inside);
     const QRect line = lineRect();
-    // The baseline stays put whatever scripts the text holds.
-    const int top = line.y() - (qRound(view_.ascent()) - fontMetrics().ascent());
+    const int top = lineTop();
     painter.setPen(palette().text().color());
     const bool caret = caretShown_ && line_.preeditCaretShown();
     view_.draw(&painter, line.x(), top, inside, selectionStart(), selectionEnd(),
@@ -253,11 +252,16 @@ QRect TEdit::cursorRect() const {
 }
 
 // What a blink of the caret repaints: the caret with the flag that marks a right-to-left run,
-// as wide as Qt's line edit repaints it.
+// as wide and as high as Qt's line edit repaints it, where the caret is drawn (a line with a
+// taller script than the font's goes higher).
 QRect TEdit::caretStrip() const {
     const auto [x, width] = caretPlace(); // lays the text out first
-    const QRect line = lineRect();
-    return QRect(x - 5, line.y(), width + 10, line.height() + 1);
+    return QRect(x - 5, lineTop(), width + 10, int(view_.lineHeight()) + 1);
+}
+
+// Where the laid-out line's top goes: the baseline stays put whatever scripts the text holds.
+int TEdit::lineTop() const {
+    return lineRect().y() - (qRound(view_.ascent()) - fontMetrics().ascent());
 }
 
 std::pair<int, int> TEdit::caretPlace() const {

@@ -100,6 +100,7 @@ private:
     QRect lineRect() const;   // where the line's text goes, in this widget's coordinates
     void layOut() const;      // the view follows the text and the caret
     QRect caretStrip() const; // what a blink repaints
+    int lineTop() const;      // where the laid-out line's top goes, once laid out
     // The caret's x in the box and its width, the text laid out first.
     std::pair<int, int> caretPlace() const;
     void restartBlink();

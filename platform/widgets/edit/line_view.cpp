@@ -284,6 +284,10 @@ qreal LineView::ascent() const {
     return layout_.lineCount() > 0 ? layout_.lineAt(0).ascent() : 0;
 }
 
+qreal LineView::lineHeight() const {
+    return layout_.lineCount() > 0 ? layout_.lineAt(0).height() : 0;
+}
+
 void LineView::draw(QPainter* painter, qreal left, qreal top, const QRect& clip,
                     qsizetype selectionStart, qsizetype selectionEnd, qsizetype caret,
                     int caretWidth, const QPalette& palette) const {

@@ -46,8 +46,9 @@ public:
     qsizetype positionAt(qreal x) const;
     // Whether the caret's place nearest to `x` is in or at either end of the text being composed.
     bool onPreedit(qreal x) const;
-    // The line's ascent, which the box keeps its baseline by.
+    // The line's ascent, which the box keeps its baseline by, and its height (the caret's).
     qreal ascent() const;
+    qreal lineHeight() const;
 
     // Draws the line with its left edge at `left` and its top at `top`, the characters from
     // `selectionStart` to `selectionEnd` highlighted, and the caret at `caret` (-1 for none).

@@ -1171,6 +1171,8 @@ void EditOracleTest::rows_data() {
         << "ab" << "preedit:0 dclick:93";
     QTest::newRow("input method commit over a selection, undone")
         << "abc" << "key:Shift+Left replace:x key:Ctrl+Z";
+    QTest::newRow("caret off after a script taller than the font")
+        << "\u0915\u094d\u0937" << "blink";
     // clang-format on
 }
 
