@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/widgets/button.h"
-#include "platform/widgets/notify_event.h"
 #include "platform/widgets/edit/edit.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/label/label.h"
 #include "platform/widgets/memo.h"
+#include "platform/widgets/notify_event.h"
 #include "search/run.h"
 
 #include <cstdint>
