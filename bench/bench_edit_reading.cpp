@@ -6,7 +6,7 @@
 //   word_at_ms_<N>mib                 the word at the caret (here the whole text: one word)
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_edit_reading [MiB ...]
 #include "median.h"
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/widgets/button.h"
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/label/label.h"
 #include "platform/widgets/memo.h"

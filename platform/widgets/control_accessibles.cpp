@@ -1,8 +1,8 @@
 #include "platform/widgets/control_accessibles.h"
 
 #include "platform/widgets/button.h"
-#include "platform/widgets/edit.h"
-#include "platform/widgets/edit_accessible.h"
+#include "platform/widgets/edit/edit.h"
+#include "platform/widgets/edit/edit_accessible.h"
 #include "platform/widgets/window_modal.h"
 
 #include <QAccessibleWidget>

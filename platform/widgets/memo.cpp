@@ -1,6 +1,7 @@
 #include "platform/widgets/memo.h"
 
-#include "platform/widgets/undo_keys_and_menu.h"
+#include "platform/rules/undo_keys.h"
+#include "platform/widgets/undo_menu.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

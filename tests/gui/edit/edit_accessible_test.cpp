@@ -1,40 +1,13 @@
 // The limit box's accessible interface in this process: what it answers of the characters before,
 // at and after an offset, though it looks only near the offset, is what Qt's own way answers over
 // the whole text.
-#include "platform/widgets/edit.h"
+#include "platform/rules/accessible_text.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <QAccessible>
 #include <QTest>
 
 namespace {
-
-// Qt's own answers of the text interface (its defaults) over a whole text.
-class WholeText : public QAccessibleTextInterface {
-public:
-    explicit WholeText(const QString& text) : text_(text) {}
-
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(text_.size()); }
-
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int*, int*) const override { return {}; }
-
-private:
-    QString text_;
-};
 
 using Query = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
                                                     int*) const;
@@ -97,7 +70,7 @@ void EditAccessibleTest::charactersAsInTheWholeText() {
     QVERIFY(accessible);
     const QAccessibleTextInterface* read = accessible->textInterface();
     QVERIFY2(read, "the box has no text interface");
-    const WholeText whole(text);
+    const PlainTextAnswers whole(text); // Qt's own answers over the whole text
     QStringList wrong;
     for (int offset = -1; offset <= text.size() + 1 && wrong.size() < 10; ++offset)
         for (const auto& [query, name] : queries) {

@@ -46,6 +46,8 @@ public:
     std::pair<qreal, qreal> characterSpan(qsizetype position) const;
     // The caret's position nearest to `x`, among the characters laid out.
     qsizetype positionAt(qreal x) const;
+    // Whether the caret's place nearest to `x` is in or at either end of the text being composed.
+    bool onPreedit(qreal x) const;
     // The line's ascent, which the box keeps its baseline by.
     qreal ascent() const;
     // The line's height, taller than the font's where a fallback font is.

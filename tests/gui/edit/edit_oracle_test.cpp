@@ -13,7 +13,7 @@
 // A failure names its seed and the shortest sequence found that still ends differently, in the
 // rows' notation, ready to become a row:
 //   scripts/with-xvfb.sh env EDIT_ORACLE_EVENTS=100000 build/tests/gui/edit_oracle_test random
-#include "platform/widgets/edit.h"
+#include "platform/widgets/edit/edit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,9 +22,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
@@ -32,6 +32,7 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -527,11 +528,49 @@ bool is_command(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// What the line edit's mouse events are modelled by: a press may be taken over (`press` answers
+// true), the line edit never seeing it; `doubleClick` is told of a double click before the line
+// edit has it.
+class MouseModel : public QObject {
+public:
+    std::function<bool(const QMouseEvent&)> press;
+    std::function<void()> doubleClick;
+    QPoint doubleClickAt;
+    QElapsedTimer sinceDoubleClick;
+
+    // Whether a press at `point` makes a triple click, as the line edit (and the box) take it.
+    bool tripleClick(QPoint point) const {
+        return sinceDoubleClick.isValid() &&
+               sinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+               (point - doubleClickAt).manhattanLength() < QApplication::startDragDistance();
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return press && press(*static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonDblClick:
+            doubleClickAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+            sinceDoubleClick.start();
+            if (doubleClick)
+                doubleClick();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 class LineEditDriver : public Driver {
 public:
     explicit LineEditDriver(QWidget* window) : edit_(new QLineEdit(window)) {
         edit_->setMaxLength(std::numeric_limits<int>::max());
         edit_->setAcceptDrops(false);
+        mouse_.press = [this](const QMouseEvent& event) { return pressWhileComposing(event); };
+        // The line edit's double click ends the composing itself, reading the click as the box.
+        mouse_.doubleClick = [this] { composed_.clear(); };
+        edit_->installEventFilter(&mouse_);
     }
     ~LineEditDriver() override { delete edit_; }
     QWidget* box() const override { return edit_; }
@@ -548,9 +587,13 @@ private:
     void offerSelection() const;
     void keepCharactersWhole(const Step& step, const QKeyEvent& key, const QString& before,
                              bool selected);
+    void middleClick(int x);
+    bool pressWhileComposing(const QMouseEvent& event);
+    int pressedAt(QPoint point);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                       const Step& step, const QKeyEvent& key);
 
+    MouseModel mouse_;
     QLineEdit* edit_;
     OneLevelModel undo_;
     QString composed_; // what an input method composes, shown in the line edit
@@ -579,10 +622,64 @@ void LineEditDriver::offerSelection() const {
         QApplication::clipboard()->setText(edit_->selectedText(), QClipboard::Selection);
 }
 
-// The line's break ends what a paste puts in.
+// X11's paste where the middle button is clicked. The line edit takes a press soon after a double
+// click near it for a triple click's third, of any button: it selects all, and the paste goes to
+// the text's end. The box pastes where it is clicked, as the line edit's press otherwise moves
+// the caret there.
+void LineEditDriver::middleClick(int x) {
+    edit_->setCursorPosition(pressedAt(at(x)));
+    QMouseEvent release(QEvent::MouseButtonRelease, at(x), edit_->mapToGlobal(at(x)),
+                        Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit_, &release);
+}
+
+// Where a press at `point` puts the caret, which ends what an input method composes. While it
+// composes, both read the press against the line with the composed text shown; the line edit
+// puts its caret at that place in the line, past the composed text's length, past the text's end
+// even, where the box puts it at the character pressed in the text (at the composed text's place
+// for a press on it), as the README declares.
+int LineEditDriver::pressedAt(QPoint point) {
+    const int inLine = edit_->cursorPositionAt(point);
+    const int caret = edit_->cursorPosition();
+    const qsizetype composed = std::exchange(composed_, {}).size();
+    QInputMethodEvent ended;
+    QApplication::sendEvent(edit_, &ended);
+    return inLine <= caret ? inLine : int(std::max<qsizetype>(caret, inLine - composed));
+}
+
+// A left press while an input method composes, as the box takes it (see pressedAt); Shift keeps
+// the selection's other end.
+bool LineEditDriver::pressWhileComposing(const QMouseEvent& event) {
+    if (composed_.isEmpty() || event.button() != Qt::LeftButton)
+        return false;
+    // A triple click's third selects all in both, which ends the composing; the line edit would
+    // hand it to the input method where it is on the composed text.
+    if (mouse_.tripleClick(event.position().toPoint())) {
+        composed_.clear();
+        QInputMethodEvent ended;
+        QApplication::sendEvent(edit_, &ended);
+        edit_->selectAll();
+        return true;
+    }
+    const int anchor = !edit_->hasSelectedText() ? edit_->cursorPosition()
+                       : edit_->cursorPosition() == edit_->selectionStart()
+                           ? edit_->selectionEnd()
+                           : edit_->selectionStart();
+    const int to = pressedAt(event.position().toPoint());
+    if (event.modifiers() & Qt::ShiftModifier)
+        edit_->setSelection(anchor, to - anchor);
+    else
+        edit_->setCursorPosition(to);
+    return true;
+}
+
+// The line's break ends what a paste puts in. Found unit by unit: a regular expression finds
+// nothing in a text that is not valid UTF-16 (a lone surrogate).
 QString first_line(const QString& text) {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.left(i);
+    return text;
 }
 
 // Whether the line edit takes the key as a move of the caret (or of the selection's end).
@@ -698,14 +795,18 @@ void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
 }
 
 void LineEditDriver::step(const Step& step) {
-    composed_ = step.kind == Kind::Preedit ? step.text : step.kind == Kind::Paste ? composed_ : "";
     // A key or a click ends what an input method composes, as a move of the caret does in both;
     // the line edit then moves its caret as if the composed text were there, past the end of
-    // the text even, where the box moves it in the text.
-    if (is_mouse(step.kind) || (step.kind == Kind::Key && moves_caret(step.key))) {
+    // the text even, where the box moves it in the text. A press is modelled where it comes
+    // (pressedAt), but for a click on the button first.
+    if (step.kind == Kind::FocusClick || (step.kind == Kind::Key && moves_caret(step.key))) {
         QInputMethodEvent ended;
         QApplication::sendEvent(edit_, &ended);
     }
+    if (step.kind == Kind::Preedit)
+        composed_ = step.text;
+    else if ((!is_mouse(step.kind) && step.kind != Kind::Paste) || step.kind == Kind::FocusClick)
+        composed_.clear(); // a key, a commit or the focus moved away ended it
     QClipboard* clipboard = QApplication::clipboard();
     const QKeyEvent key(QEvent::KeyPress, step.key.key(), step.key.keyboardModifiers(),
                         key_text(step.key));
@@ -761,10 +862,16 @@ void LineEditDriver::step(const Step& step) {
         line->setText(first_line(whole));
         clipboard->setMimeData(line, mode);
     }
-    Driver::step(step.kind == Kind::Paste || step.kind == Kind::MiddleClick
-                     ? Step{step.kind, {}, {}, step.x}
-                     : step);
+    if (step.kind == Kind::MiddleClick)
+        middleClick(step.x);
+    else
+        Driver::step(step.kind == Kind::Paste ? Step{step.kind, {}, {}, step.x} : step);
     keepCharactersWhole(step, key, text, selectionStart >= 0);
+    // A replacement of what is before the caret in an empty box reaches past the text's start:
+    // the line edit moves its start there and keeps its end, past the text's end, so that it
+    // removes nothing and leaves that stretch selected over what goes in. The box selects nothing.
+    if (step.kind == Kind::Replace && selectionStart < 0 && text.isEmpty())
+        edit_->deselect();
     if (paste || step.kind == Kind::MiddleClick)
         clipboard->setText(whole, mode);
     // What a paste puts in goes before the text being composed, which stays at the caret in the
@@ -780,8 +887,10 @@ void LineEditDriver::step(const Step& step) {
 void LineEditDriver::recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
                                   const Step& step, const QKeyEvent& key) {
     const bool keyed = step.kind == Kind::Key;
+    // Delete's other bindings (Ctrl+D) delete as the Delete key does.
     const bool deleting =
-        keyed && (step.key.key() == Qt::Key_Backspace || step.key.key() == Qt::Key_Delete);
+        keyed && (step.key.key() == Qt::Key_Backspace || step.key.key() == Qt::Key_Delete ||
+                  key.matches(QKeySequence::Delete));
     const bool typed = step.kind == Kind::Type || step.kind == Kind::Commit ||
                        step.kind == Kind::Replace || step.kind == Kind::Preedit ||
                        (keyed && !key.text().isEmpty() && key.text()[0].isPrint() &&
@@ -795,7 +904,9 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
                    key.matches(QKeySequence::DeleteStartOfWord) ||
                    key.matches(QKeySequence::DeleteEndOfWord)));
     const QString after = edit_->text();
-    if (!editing || (after == before && selectionStart < 0))
+    // Nothing changed where the text is the same and the selection, if any, still stands (a key
+    // that types nothing over it); text put in place of a selection as it was is a change.
+    if (!editing || (after == before && (selectionStart < 0 || edit_->hasSelectedText())))
         return;
     const qsizetype caret = edit_->cursorPosition();
     // What only deletes leaves the caret where it began.
@@ -805,7 +916,7 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
     qsizetype start = selectionStart >= 0 ? selectionStart : cursor;
     if (deleting || cutting)
         start = caret;
-    else if (step.kind == Kind::Replace)
+    else if (step.kind == Kind::Replace && selectionStart < 0) // over a selection, a commit
         start = std::max<qsizetype>(0, start - 1);
     if (step.kind == Kind::MiddleClick) // the click put the caret first
         start = caret - (after.size() - before.size());
@@ -1200,6 +1311,36 @@ void EditOracleTest::rows_data() {
         << "\\u0e01\\U0001f1e9\\U0001f1ea" << "key:Home key:Right key:Del";
     QTest::newRow("Shift+Left over an accent after a Devanagari letter")
         << "\\u0915 7\\u0301" << "key:Shift+Left";
+    QTest::newRow("input method replacing in an empty box")
+        << "" << "replace:x";
+    QTest::newRow("middle click soon after a double click")
+        << "ab" << "dclick:5 mclick:6,cd";
+    QTest::newRow("middle click of a line after a lone surrogate")
+        << "\U0001f600" << "replace:\u000a tclick:5 mclick:100";
+    QTest::newRow("Ctrl+D twice, undone at once")
+        << "123" << "key:Home key:Ctrl+D key:Ctrl+D key:Ctrl+Z";
+    QTest::newRow("a key typing nothing over a selection, then Ctrl+Z")
+        << "ab" << "type:c key:Home key:Shift+End type:\u0009 key:Ctrl+Z";
+    QTest::newRow("paste while an input method composes")
+        << "ab" << "preedit:cd paste:ef";
+    QTest::newRow("drag from past the left edge, scrolled")
+        << "0123456789012345678901234567890123456789" << "drag:1-100";
+    QTest::newRow("Ctrl+Down over a selection")
+        << "ab" << "tab key:Ctrl+Down";
+    QTest::newRow("click beside what an input method composes")
+        << "abcdef" << "key:Home preedit:xyz click:30";
+    QTest::newRow("shift-click beside what an input method composes")
+        << "abcdef" << "key:Home preedit:xyz sclick:30";
+    QTest::newRow("double click beside what an input method composes")
+        << "ab cd" << "key:Home preedit:x dclick:40";
+    QTest::newRow("triple click on what an input method composes")
+        << "ab cd" << "dclick:4 preedit:xyz sclick:6";
+    QTest::newRow("double click past what an input method composes at the end")
+        << "ab" << "preedit:0 dclick:93";
+    QTest::newRow("input method commit over a selection, undone")
+        << "abc" << "key:Shift+Left replace:x key:Ctrl+Z";
+    QTest::newRow("caret off after a script taller than the font")
+        << "\u0915\u094d\u0937" << "blink";
     // clang-format on
 }
 

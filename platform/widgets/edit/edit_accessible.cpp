@@ -1,88 +1,11 @@
-#include "platform/widgets/edit_accessible.h"
+#include "platform/widgets/edit/edit_accessible.h"
 
-#include "platform/widgets/edit.h"
+#include "platform/rules/accessible_text.h"
+#include "platform/widgets/edit/edit.h"
 
-#include <limits>
 #include <utility>
 
 namespace {
-
-// Offsets cross the accessibility interfaces as int.
-int as_offset(qsizetype offset) {
-    return int(qMin<qsizetype>(offset, std::numeric_limits<int>::max()));
-}
-
-// Qt's own answers of the text interface for a text (its defaults), over a stretch of it.
-class Stretch : public QAccessibleTextInterface {
-public:
-    explicit Stretch(QString text) : text_(std::move(text)) {}
-
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return as_offset(text_.size()); }
-
-    // Not asked of it.
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int*, int*) const override { return {}; }
-
-private:
-    QString text_;
-};
-
-// Between two printable ASCII characters a grapheme cluster always ends (Unicode's rules, UAX #29):
-// no rule joins them, and the rules that look back (emoji sequences, pairs of flag letters) do
-// not look back past them. The text's ends are such places too.
-bool sure_cluster_break(const QString& text, qsizetype position) {
-    const auto plain = [&](qsizetype at) {
-        const char16_t c = text[at].unicode();
-        return c >= 0x20 && c < 0x7f;
-    };
-    return position <= 0 || position >= text.size() || (plain(position - 1) && plain(position));
-}
-
-// How far to look for such a place before taking the whole text.
-constexpr qsizetype cluster_reach = 256;
-
-// The nearest sure break at or before `position`; -1 if none is within reach.
-qsizetype sure_break_back(const QString& text, qsizetype position) {
-    for (qsizetype at = position; at >= 0 && position - at <= cluster_reach; --at)
-        if (sure_cluster_break(text, at))
-            return at;
-    return -1;
-}
-
-// The nearest sure break at or after `position`; -1 if none is within reach.
-qsizetype sure_break_on(const QString& text, qsizetype position) {
-    for (qsizetype at = position; at <= text.size() && at - position <= cluster_reach; ++at)
-        if (sure_cluster_break(text, at))
-            return at;
-    return -1;
-}
-
-// A stretch of `text` around `offset`, from one sure break to another, with a whole cluster to
-// spare on either side of the one at `offset`: the characters before, at and after `offset` are
-// found in it as in the whole text. The whole text when no such breaks are near.
-std::pair<qsizetype, qsizetype> cluster_stretch(const QString& text, qsizetype offset) {
-    const qsizetype near = sure_break_back(text, offset);
-    const qsizetype start = near > 0 ? sure_break_back(text, near - 1) : near;
-    const qsizetype next = offset < text.size() ? sure_break_on(text, offset + 1) : text.size();
-    const qsizetype end = next >= 0 && next < text.size() ? sure_break_on(text, next + 1) : next;
-    if (start < 0 || end < 0)
-        return {0, text.size()};
-    return {start, end};
-}
 
 QAccessibleInterface* edit_accessible(const QString& className, QObject* object) {
     if (className != QLatin1String(TEdit::staticMetaObject.className()))
@@ -202,7 +125,7 @@ QString EditAccessible::textNear(BoundaryQuery query, int offset,
         boundaryType == QAccessible::CharBoundary && offset >= 0 && offset <= whole.size()
             ? cluster_stretch(whole, offset)
             : std::pair<qsizetype, qsizetype>(0, whole.size());
-    const Stretch stretch(whole.mid(start, end - start));
+    const PlainTextAnswers stretch(whole.mid(start, end - start));
     const QString found =
         (stretch.*query)(offset - int(start), boundaryType, startOffset, endOffset);
     for (int* bound : {startOffset, endOffset})

@@ -1,4 +1,4 @@
-#include "platform/widgets/line_view.h"
+#include "platform/widgets/edit/line_view.h"
 
 #include "platform/rules/text_steps.h"
 
@@ -300,6 +300,15 @@ std::pair<qreal, qreal> LineView::characterSpan(qsizetype position) const {
 
 qsizetype LineView::positionAt(qreal x) const {
     return fromLayout(layout_.lineAt(0).xToCursor(x + scroll_, QTextLine::CursorBetweenCharacters));
+}
+
+bool LineView::onPreedit(qreal x) const {
+    if (preedit_.isEmpty())
+        return false;
+    const qsizetype at =
+        layout_.lineAt(0).xToCursor(x + scroll_, QTextLine::CursorBetweenCharacters);
+    const qsizetype caret = caret_ - start_;
+    return at >= caret && at <= caret + preedit_.size();
 }
 
 qreal LineView::ascent() const {

@@ -1,6 +1,7 @@
 // A single-line text box with no length limit of its own, whose whole text is selected when it
 // takes the focus other than by a mouse click. Enter and Escape in it press nothing. It keeps one
-// level of undo, as the system's edit control does (see OneLevelUndo).
+// level of undo, as the system's edit control does (see OneLevelUndo). Its text, caret, selection
+// and undo are its LineControl's; it keeps the events, the drawing, the caret's blink and the menu.
 //
 // It is a control of its own rather than Qt's line edit, which lays out, shapes and draws its
 // whole line at every change and every blink of the caret: a box holding megabytes would take
@@ -8,8 +9,8 @@
 // that the cost of a key does not grow with the text beyond copying it.
 #pragma once
 
-#include "platform/rules/one_level_undo.h"
-#include "platform/widgets/line_view.h"
+#include "platform/widgets/edit/line_control.h"
+#include "platform/widgets/edit/line_view.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -21,40 +22,42 @@
 
 class QStyleOptionFrame;
 
-class TEdit : public QWidget {
+class TEdit : public QWidget, private LineControl::Host {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    QString text() const { return text_; }
+    QString text() const { return line_.text(); }
     // The program's own text: nothing to undo, the caret after it, nothing selected.
     void setText(const QString& text);
     void clear() { setText({}); }
 
-    qsizetype cursorPosition() const { return cursor_; }
-    void setCursorPosition(qsizetype position) { moveCursor(position, false); }
-    bool hasSelectedText() const { return anchor_ != cursor_; }
-    QString selectedText() const;
-    qsizetype selectionStart() const { return qMin(anchor_, cursor_); }
-    qsizetype selectionEnd() const { return qMax(anchor_, cursor_); }
-    qsizetype selectionLength() const { return selectionEnd() - selectionStart(); }
+    qsizetype cursorPosition() const { return line_.cursor(); }
+    void setCursorPosition(qsizetype position) { line_.moveCursor(position, false); }
+    bool hasSelectedText() const { return line_.hasSelectedText(); }
+    QString selectedText() const { return line_.selectedText(); }
+    qsizetype selectionStart() const { return line_.selectionStart(); }
+    qsizetype selectionEnd() const { return line_.selectionEnd(); }
+    qsizetype selectionLength() const { return line_.selectionLength(); }
     // Selects from `start` to `start + length`, the caret at the latter (so that a negative
     // length leaves it at the selection's start, as Qt's line edit has it).
-    void setSelection(qsizetype start, qsizetype length);
-    void selectAll();
-    void deselect() { moveCursor(cursor_, false); }
-    void home(bool mark) { moveCursor(0, mark); }
-    void end(bool mark) { moveCursor(text_.size(), mark); }
+    void setSelection(qsizetype start, qsizetype length) { line_.setSelection(start, length); }
+    void selectAll() { line_.selectAll(); }
+    void deselect() { line_.deselect(); }
+    void home(bool mark) { line_.moveCursor(0, mark); }
+    void end(bool mark) { line_.moveCursor(line_.text().size(), mark); }
 
     // The user's edits, as the keys and the menu make them (and assistive technology, which
     // edits as the user does).
-    void replace(qsizetype start, qsizetype length, const QString& inserted);
-    void copy(QClipboard::Mode mode = QClipboard::Clipboard) const;
-    void cut();
-    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void undo();
-    bool canUndo() const { return undo_.canUndo(); }
+    void replace(qsizetype start, qsizetype length, const QString& inserted) {
+        line_.replace(start, length, inserted);
+    }
+    void copy(QClipboard::Mode mode = QClipboard::Clipboard) const { line_.copy(mode); }
+    void cut() { line_.cut(); }
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard) { line_.paste(mode); }
+    void undo() { line_.undo(); }
+    bool canUndo() const { return line_.canUndo(); }
 
     // Where the character at `position` is drawn, in this widget's coordinates; empty where it
     // lies outside the stretch of text laid out.
@@ -86,19 +89,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Whether the key was one of the box's own; unknown keys go on to the form.
-    bool handleKey(QKeyEvent& event);
-    bool handleEditingKey(QKeyEvent& event);
-    // The one change of a user's edit: `length` characters at `start` become `inserted`, the
-    // caret after them.
-    void edit(qsizetype start, qsizetype length, const QString& inserted, EditKind kind);
-    QString changeText(qsizetype start, qsizetype length, const QString& inserted);
-    void deleteSelectionOr(qsizetype from, qsizetype to, EditKind kind);
-    void deleteWord(qsizetype to, EditKind kind);
-    void moveCursor(qsizetype position, bool mark);
-    void commitPreedit();
-    void select(qsizetype anchor, qsizetype cursor);
-    void selectionMovedNotice();
+    // The line's host: the platform's clipboards and input method, and the notices of its
+    // changes, which become the view's bookkeeping, repaints and accessibility events.
+    QString clipboardText(QClipboard::Mode mode) const override;
+    void setClipboardText(const QString& text, QClipboard::Mode mode) override;
+    void commitPreedit() override;
+    void notice(const EditNotice& notice) override;
+    void accessibilityNotice(const EditNotice& notice);
     void initStyleOption(QStyleOptionFrame* option) const;
     QRect lineRect() const; // where the line's text goes, in this widget's coordinates
     // The view follows the text and the caret; a short text scrolls only when `painting`.
@@ -110,15 +107,8 @@ private:
     void restartBlink();
     void stopBlink();
 
-    QString text_;
-    qsizetype cursor_ = 0;
-    qsizetype anchor_ = 0; // the selection's other end; == cursor_ when nothing is selected
-    QString preedit_;      // an input method's text being composed at the caret
-    QList<QTextLayout::FormatRange> preeditFormats_;
-    qsizetype preeditCaret_ = 0;
-    bool preeditCaretShown_ = true;
+    LineControl line_{*this};
     mutable LineView view_; // laid out when first needed after a change
-    OneLevelUndo undo_;
     QBasicTimer blink_;
     bool caretShown_ = false;
     QBasicTimer tripleClick_; // a press soon after a double click selects all
