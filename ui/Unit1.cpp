@@ -5,6 +5,7 @@
 
 // uic writes the stored layout's class names as the layout has them, at global scope.
 using perfect::TButton;
+using perfect::TEdit;
 using perfect::TLabel;
 using perfect::TMemo;
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace perfect {
+
 int as_offset(qsizetype offset) {
     return int(qMin<qsizetype>(offset, std::numeric_limits<int>::max()));
 }
@@ -61,3 +63,5 @@ std::pair<qsizetype, qsizetype> cluster_stretch(const QString& text, qsizetype o
         return {0, text.size()};
     return {start, end};
 }
+
+} // namespace perfect

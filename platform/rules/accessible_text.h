@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 // Qt's own answers of the text interface for a text (its defaults): the characters, words and
 // lines before, at and after an offset, as its text boundaries find them.
 //   PlainTextAnswers(u"ab"_s).textAtOffset(1, QAccessible::CharBoundary, &s, &e) == "b"
@@ -44,3 +46,5 @@ int as_offset(qsizetype offset);
 // and after `offset` are found in it as in the whole text. The whole text when no such breaks
 // are near. {start, end}.
 std::pair<qsizetype, qsizetype> cluster_stretch(const QString& text, qsizetype offset);
+
+} // namespace perfect

@@ -11,6 +11,3 @@ namespace perfect {
 QString application_title(const QString& executable_path);
 
 } // namespace perfect
-
-// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
-using perfect::application_title;

@@ -43,8 +43,3 @@ QString message_box_copy_text(const QString& caption, const QString& message,
                               const QStringList& buttons);
 
 } // namespace perfect
-
-// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
-using perfect::elide_middle;
-using perfect::isolated_quote;
-using perfect::with_full_stop;

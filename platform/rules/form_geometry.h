@@ -50,12 +50,3 @@ QPoint kept_on_screen(const QRect& frame, const QRect& available);
 QRect fitted_to_screen(const QRect& frame, const QRect& available);
 
 } // namespace perfect
-
-// Until the rules' test (tests/rules/rules_test.cpp) is in perfect too.
-using perfect::fitted_to_screen;
-using perfect::kept_on_screen;
-using perfect::needed_scroll_bars;
-using perfect::scaled_font_height;
-using perfect::scaled_geometry;
-using perfect::scroll_into_view;
-using perfect::ScrollBars;

@@ -52,8 +52,3 @@ private:
 };
 
 } // namespace perfect
-
-// Until the limit box (platform/widgets/edit*, undo_keys_and_menu*) is in perfect too.
-using perfect::EditKind;
-using perfect::OneLevelUndo;
-using perfect::TextReplacement;

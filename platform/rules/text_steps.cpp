@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace perfect {
+
 namespace {
 
 // How far around the caret a boundary finder reads first; a longer cluster (a letter with
@@ -340,3 +342,5 @@ std::pair<qsizetype, qsizetype> word_at(QStringView text, qsizetype position) {
         --end;
     return {start, end};
 }
+
+} // namespace perfect

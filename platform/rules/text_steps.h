@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 qsizetype next_character(QStringView text, qsizetype position);
 qsizetype previous_character(QStringView text, qsizetype position);
 // Where a character the user sees starts, at or before `position`.
@@ -20,3 +22,5 @@ qsizetype next_word(QStringView text, qsizetype position);
 qsizetype previous_word(QStringView text, qsizetype position);
 // The word a double click at `position` selects, without the spaces after it: {start, end}.
 std::pair<qsizetype, qsizetype> word_at(QStringView text, qsizetype position);
+
+} // namespace perfect

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace perfect {
+
 bool is_command(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
@@ -37,3 +39,5 @@ EditKind edit_kind(const QKeyEvent& event, bool multiLine) {
         return EditKind::Other;
     }
 }
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 
 class QKeyEvent;
 
+namespace perfect {
+
 // Ctrl, Alt or Meta make a key a command, whatever text it carries (Ctrl+B types no "b").
 bool is_command(Qt::KeyboardModifiers modifiers);
 
@@ -17,3 +19,5 @@ bool types_characters(const QKeyEvent& event);
 // What a key press does to the text, as far as runs of changes go: Typing for characters (and,
 // where `multiLine`, Enter), Deleting for Backspace and Delete, Other for the rest.
 EditKind edit_kind(const QKeyEvent& event, bool multiLine);
+
+} // namespace perfect

@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+namespace perfect {
+
 namespace {
 
 // The entry of a control's standard context menu that does what `key` does, found by the
@@ -26,3 +28,5 @@ void offer_one_level_undo(QMenu* menu, bool canUndo, const std::function<void()>
     }
     delete standard_entry(menu, QKeySequence::Redo);
 }
+
+} // namespace perfect

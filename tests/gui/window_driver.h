@@ -119,10 +119,3 @@ template <class Test> int execWithForm1(int argc, char** argv) {
     int main(int argc, char** argv) {                                                              \
         return perfect::execWithForm1<Test>(argc, argv);                                           \
     }
-
-// Until the limit box's test (tests/gui/edit/edit_test.cpp) is in perfect too.
-using perfect::activateForm1;
-using perfect::contextMenu;
-using perfect::Form1;
-using perfect::Form1Test;
-using perfect::typeLimit;

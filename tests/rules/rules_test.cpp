@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+namespace perfect {
+
 class RulesTest : public QObject {
     Q_OBJECT
 
@@ -270,7 +272,7 @@ void RulesTest::textSteps_data() {
     QTest::addColumn<int>("wordStart"); // of the word a double click at `at` selects
     QTest::addColumn<int>("wordEnd");
     const QString accented = QStringLiteral("ab\u0301c"); // b and its accent are one character
-    const QString pair = QStringLiteral("1\U0001D7D82");   // a digit outside the first plane
+    const QString pair = QStringLiteral("1\U0001D7D82");  // a digit outside the first plane
     const QString manyAccents = u'1' + QString(200, QChar(0x301)) + u'2';
     // clang-format off
     QTest::newRow("inside a word")          << "12 34"      << 1 << 2 << 0 << 3 << 0 << 0 << 2;
@@ -405,5 +407,7 @@ void RulesTest::syllablesKeptToTheirLetters() {
     QTEST(layout.previousCursorPosition(at), "lineEditPrevious");
 }
 
-QTEST_APPLESS_MAIN(RulesTest)
+} // namespace perfect
+
+QTEST_APPLESS_MAIN(perfect::RulesTest)
 #include "rules_test.moc"

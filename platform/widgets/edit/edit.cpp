@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 // Between the frame's inside and the text, as Qt's line edit leaves them.
@@ -437,3 +439,5 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
+
+} // namespace perfect

@@ -22,6 +22,8 @@
 
 class QStyleOptionFrame;
 
+namespace perfect {
+
 class TEdit : public QWidget, private LineControl::Host {
     Q_OBJECT
 
@@ -115,3 +117,5 @@ private:
     QPoint tripleClickAt_;
     bool pressed_ = false; // the left button went down in the box and is held
 };
+
+} // namespace perfect

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 QAccessibleInterface* edit_accessible(const QString& className, QObject* object) {
@@ -198,3 +200,5 @@ void EditAccessible::replaceText(int startOffset, int endOffset, const QString& 
     if (length > 0 || !text.isEmpty())
         edit()->replace(start, length, text);
 }
+
+} // namespace perfect

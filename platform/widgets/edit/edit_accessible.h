@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 
+namespace perfect {
+
 class TEdit;
 
 // Has Qt give every TEdit an EditAccessible; calls after the first do nothing.
@@ -64,3 +66,5 @@ private:
     qsizetype bounded(qsizetype offset) const;
     qsizetype boundedEnd(qsizetype start, qsizetype end) const;
 };
+
+} // namespace perfect

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+namespace perfect {
+
 namespace {
 
 struct KeyRow {
@@ -85,3 +87,5 @@ bool kept_from_shortcuts(const QKeyEvent& event) {
             return true;
     return types_characters(event);
 }
+
+} // namespace perfect

@@ -8,6 +8,8 @@
 
 class QKeyEvent;
 
+namespace perfect {
+
 // What the key asks of the line; none for a key the box leaves to the form (Enter, Escape, F2,
 // Ctrl with a letter of no command of its own).
 //   edit_key(Ctrl+Left) == EditKey{EditCommand::WordLeft}
@@ -15,3 +17,5 @@ std::optional<EditKey> edit_key(const QKeyEvent& event);
 
 // Whether the box keeps the key from the window's shortcuts (its ShortcutOverride).
 bool kept_from_shortcuts(const QKeyEvent& event);
+
+} // namespace perfect

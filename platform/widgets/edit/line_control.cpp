@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace perfect {
+
 namespace {
 
 // What a paste puts into the one line: the text up to its first line break, as the system's
@@ -333,3 +335,5 @@ void LineControl::readPreedit(const QInputMethodEvent& event) {
     if (preedit_.isEmpty())
         preeditCaret_ = 0, preeditCaretShown_ = true;
 }
+
+} // namespace perfect

@@ -21,6 +21,8 @@
 
 class QInputMethodEvent;
 
+namespace perfect {
+
 // What changed, told as it happens, in order.
 struct EditNotice {
     enum Kind {
@@ -174,3 +176,5 @@ private:
     bool preeditCaretShown_ = true;
     OneLevelUndo undo_;
 };
+
+} // namespace perfect

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace perfect {
+
 namespace {
 
 // What is drawn for the text: control characters other than the tab as spaces, as Qt's line edit
@@ -338,3 +340,5 @@ void LineView::draw(QPainter* painter, qreal left, qreal top, const QRect& clip,
     if (caret >= start_ && caret <= end_)
         layout_.drawCursor(painter, offset, int(toLayout(caret) + preeditCaret_), caretWidth);
 }
+
+} // namespace perfect

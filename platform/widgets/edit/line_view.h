@@ -17,6 +17,8 @@
 class QPainter;
 class QPalette;
 
+namespace perfect {
+
 class LineView {
 public:
     // Up to this many characters are laid out at once (more only where they do not fill the box).
@@ -86,3 +88,5 @@ private:
     bool stale_ = true;          // the text or the font changed since the layout
     qsizetype length_ = stretch; // the stretch's length in characters, grown where it is too narrow
 };
+
+} // namespace perfect

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QTest>
 
+namespace perfect {
+
 namespace {
 
 using Query = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
@@ -122,6 +124,8 @@ void EditAccessibleTest::substringScrolledIntoView() {
     QVERIFY(shown());
 }
 
-QTEST_MAIN(EditAccessibleTest)
+} // namespace perfect
+
+QTEST_MAIN(perfect::EditAccessibleTest)
 
 #include "edit_accessible_test.moc"

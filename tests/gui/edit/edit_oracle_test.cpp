@@ -37,6 +37,8 @@
 #include <memory>
 #include <optional>
 
+namespace perfect {
+
 namespace {
 
 // A text up to this long is laid out whole, and drawn as the line edit draws it.
@@ -1386,7 +1388,10 @@ void EditOracleTest::random() {
              qPrintable(QStringLiteral("differing at seeds ") + differing.join(u' ')));
 }
 
+} // namespace perfect
+
 int main(int argc, char** argv) {
+    using namespace perfect;
     // A long run outlasts Qt Test's five minutes a test function.
     if (qEnvironmentVariableIsSet("EDIT_ORACLE_EVENTS") &&
         !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))

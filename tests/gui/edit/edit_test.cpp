@@ -16,6 +16,8 @@
 #include <limits>
 #include <utility>
 
+namespace perfect {
+
 class EditTest : public Form1Test {
     Q_OBJECT
 
@@ -337,6 +339,8 @@ void EditTest::limitBoxDrawsAsALineEdit() {
     }
 }
 
-FORM1_TEST_MAIN(EditTest)
+} // namespace perfect
+
+FORM1_TEST_MAIN(perfect::EditTest)
 
 #include "edit_test.moc"

@@ -13,6 +13,8 @@
 
 #include <map>
 
+namespace perfect {
+
 namespace {
 
 const std::pair<EditCommand, const char*> command_names[] = {
@@ -350,6 +352,8 @@ void LineControlTest::programTextLeavesNothingToUndo() {
     QCOMPARE(marked_line(control), QStringLiteral("12|"));
 }
 
-QTEST_APPLESS_MAIN(LineControlTest)
+} // namespace perfect
+
+QTEST_APPLESS_MAIN(perfect::LineControlTest)
 
 #include "line_control_test.moc"
