@@ -1,0 +1,86 @@
+# Qt's headers parsed once per directory of window tests rather than once per file: every target
+# of the directory that uses Qt Test takes a precompiled header of Qt Test and its module (REUSE_FROM
+# a target made here), so that the sanitizer tree, which builds them all, spends its time on code.
+# Call perfect_share_qt_test_headers() at the end of such a directory's CMakeLists.txt.
+#
+# A header per module, as qtest.h itself differs: where Qt Widgets is linked (QT_WIDGETS_LIB),
+# QTEST_MAIN makes a QApplication, where Qt GUI is, a QGuiApplication, else a QCoreApplication. The header is made in the directory of the
+# targets that use it, so that Qt Test's definitions (QT_TESTCASE_SOURCEDIR, ...) agree, as clang
+# requires; a target's own further definitions may be added to it.
+
+# The Qt modules (Core, Gui, Widgets, Test, ...) whose compile settings reach `target`.
+function(_perfect_qt_modules target out)
+  set(seen "")
+  set(queue ${target})
+  set(modules "")
+  list(LENGTH queue left)
+  while(left GREATER 0)
+    list(POP_FRONT queue item)
+    list(LENGTH queue left)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item MATCHES "^Qt6?::(.+)$")
+      list(APPEND modules ${CMAKE_MATCH_1})
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+    endif()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(item STREQUAL target)
+      get_target_property(links ${item} LINK_LIBRARIES)
+    endif()
+    foreach(link IN LISTS links)
+      # $<LINK_ONLY:...> passes no compile settings; other expressions are not ours.
+      if(link AND NOT link MATCHES "^\\$<")
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+    list(LENGTH queue left)
+  endwhile()
+  set(${out} ${modules} PARENT_SCOPE)
+endfunction()
+
+# The target of this directory that owns the precompiled header for `module` (Widgets, Gui or
+# Core: the widest of them the test links).
+function(_perfect_qt_test_header_host module out)
+  string(MD5 tag "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(SUBSTRING "${tag}" 0 8 tag)
+  set(host perfect_qt_test_headers_${module}_${tag})
+  if(NOT TARGET ${host})
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${host}.cpp)
+    file(WRITE ${source} "// Only the precompiled header of ${host}.\n")
+    add_library(${host} STATIC ${source})
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_link_libraries(${host} PRIVATE Qt6::${module} Qt6::Test perfect_warnings)
+    target_precompile_headers(${host} PRIVATE <Qt${module}> <QtTest>)
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
+function(perfect_share_qt_test_headers)
+  if(NOT PERFECT_PRECOMPILE_TEST_HEADERS)
+    return()
+  endif()
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+      continue()
+    endif()
+    _perfect_qt_modules(${target} modules)
+    if(NOT "Test" IN_LIST modules)
+      continue()
+    endif()
+    if("Widgets" IN_LIST modules)
+      _perfect_qt_test_header_host(Widgets host)
+    elseif("Gui" IN_LIST modules)
+      _perfect_qt_test_header_host(Gui host)
+    else()
+      _perfect_qt_test_header_host(Core host)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endforeach()
+endfunction()
