@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -48,12 +49,12 @@ TEST_F(DivisorPoolTest, CallersOnSeveralThreadsEachGetTheirOwnSum) {
 }
 
 // In a fresh process: no helper before the first long sum, none for short ones, and then one
-// per further core (a sanitizer's runtime may start a thread of its own meanwhile).
+// per further core, up to 7 (a sanitizer's runtime may start a thread of its own meanwhile).
 TEST_F(DivisorPoolTest, HelpersStartWithTheFirstLongSum) {
     EXPECT_EXIT(
         {
             const int at_start = threads();
-            const int helpers = usable_cores() - 1;
+            const int helpers = std::min(usable_cores(), 8) - 1;
             const bool none_for_short = is_perfect(8128) == 8128 && threads() == at_start;
             const bool helpers_for_long =
                 is_perfect(33550336) == 33550336 && threads() >= at_start + helpers;
