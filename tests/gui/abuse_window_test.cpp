@@ -144,13 +144,16 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound_data() {
     QTest::addColumn<QString>("input"); // xdotool's commands, the pointer on the button
     QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("invalidAtBound");
+    QTest::addColumn<QString>("limit");
     // clang-format off
-    QTest::newRow("thousands of clicks")              << "click --repeat 3000 --delay 0 1" << false << false;
-    QTest::newRow("Enter presses")                    << "click 1 key --repeat 1000 --delay 0 Return" << false << false;
-    // The server repeats a held key from 660 ms on, 25 times a second.
-    QTest::newRow("held Enter, and clicks meanwhile") << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false;
+    QTest::newRow("thousands of clicks")              << "click --repeat 3000 --delay 0 1" << false << false << "500";
+    QTest::newRow("Enter presses")                    << "click 1 key --repeat 1000 --delay 0 Return" << false << false << "500";
+    // The server repeats a held key from 660 ms on, 25 times a second. The clicks come 3 ms
+    // apart, and on two cores a run to 500 ended before the next came (the nest stopped at 6 to
+    // 9 levels): runs ten times as long nest whatever the machine.
+    QTest::newRow("held Enter, and clicks meanwhile") << "click 1 keydown Return click --repeat 600 --delay 3 1 keyup Return" << true << false << "5000";
     // Every run that starts at the bound's last level then fails, and shows its box there.
-    QTest::newRow("error boxes at the bound")         << "click --repeat 3000 --delay 0 1" << false << true;
+    QTest::newRow("error boxes at the bound")         << "click --repeat 3000 --delay 0 1" << false << true << "500";
     // clang-format on
 }
 
@@ -158,7 +161,8 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
     QFETCH(QString, input);
     QFETCH(bool, held);
     QFETCH(bool, invalidAtBound);
-    Form1->Edit1->setText(QStringLiteral("500"));
+    QFETCH(QString, limit);
+    Form1->Edit1->setText(limit);
     ClickNesting nesting(Form1->Button1);
     RepeatCounter keys;
     BoxShown box;
@@ -200,7 +204,7 @@ void AbuseWindowTest::floodNestsRunsUpToTheBound() {
     static const QRegularExpression rest(QStringLiteral("^(((6\n)?28\n)?496\n)*$"));
     const QString list = Form1->Memo2->toPlainText();
     QVERIFY2((invalidAtBound ? rest : whole).match(list).hasMatch(), qPrintable(list));
-    QCOMPARE(Form1->Label1->text(), QStringLiteral("500"));
+    QCOMPARE(Form1->Label1->text(), limit);
     runsNormally();
 }
 
