@@ -8,5 +8,7 @@ cd "$(dirname "$0")/.."
 preset=${1:-dev}
 shift $(($# > 0 ? 1 : 0))
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+start=$SECONDS
 cmake --preset "$preset" "$@" >/dev/null
 cmake --build --preset "$preset"
+echo "build.sh: preset $preset configured and built in $((SECONDS - start)) s"

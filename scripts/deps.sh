@@ -10,6 +10,9 @@ packages=(
   qt6-base-private-dev
   libgtest-dev libbenchmark-dev libhwy-dev
   clang libclang-rt-14-dev
+  # llvm-symbolizer, on the PATH where the sanitizers look for it: their reports name functions
+  # and lines through it, and the leak suppressions (scripts/lsan.supp) match those names.
+  llvm
   fonts-dejavu-extra
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxcb1-dev libxcb-damage0-dev weston
   libsm-dev libice-dev

@@ -6,4 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh tsan "$@"
-ctest --preset tsan
+# A process that has started threads sleeps a second at exit under ThreadSanitizer (its
+# atexit_sleep_ms, kept: a helper that touches what exit tears down is reported then), so most
+# of these tests wait far more than they compute: four a core took them from 32 s to 10 s on two
+# cores.
+ctest --preset tsan -j "$(($(nproc) * 4))"
