@@ -271,8 +271,10 @@ public:
     virtual void step(const Step& step);
     // What comes before a step in both boxes; false where the step is not sent.
     bool prepare(const Step& step);
-    // What is due painted, and the line edit's scroll at rest (see LineEditDriver).
-    virtual void settle() {}
+    // What is due painted, as the event loop paints it before the next step comes in (a line
+    // laid out whole scrolls as it is painted), and the line edit's scroll at rest (see
+    // LineEditDriver).
+    virtual void settle();
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
@@ -284,6 +286,11 @@ protected:
     void sendKey(QKeyCombination key, const QString& text);
     QPoint at(int x) const { return QPoint(x, box_size.height() / 2); }
 };
+
+void Driver::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 void Driver::sendKey(QKeyCombination key, const QString& text) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box();
@@ -606,8 +613,7 @@ private:
 // the steps rest, a declared departure: here the line edit is repainted until its scroll (which
 // its caret's rectangle follows) rests.
 void LineEditDriver::settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    Driver::settle();
     for (int i = 0; i < 4; ++i) {
         const QVariant before = edit_->inputMethodQuery(Qt::ImCursorRectangle);
         edit_->repaint();
@@ -1341,6 +1347,8 @@ void EditOracleTest::rows_data() {
         << "abc" << "key:Shift+Left replace:x key:Ctrl+Z";
     QTest::newRow("caret off after a script taller than the font")
         << "\u0915\u094d\u0937" << "blink";
+    QTest::newRow("click on a text of 512 characters, scrolled as last drawn")
+        << QString(511, u'7') << "type:7 key:Home click:50";
     // clang-format on
 }
 
