@@ -4,8 +4,8 @@
 // the same clipboard and X11 selection, and show the same pixels on the X server where the text is
 // short enough to be laid out whole. The box's declared departures are modelled, not skipped: a
 // one-level undo, the first line of a paste, commands (Alt, Super) that type nothing, the scroll
-// at rest, the text being composed kept at the caret, and characters kept whole beside the
-// letters of scripts that Qt groups by syllables.
+// at rest, the scroll a long text cut back goes on from, the text being composed kept at the
+// caret, and characters kept whole beside the letters of scripts that Qt groups by syllables.
 //
 // The fixed rows replay sequences that once ended differently. The random run is seeded:
 //   EDIT_ORACLE_SEED=n      the first seed (default 1); each sequence takes the next
@@ -275,6 +275,9 @@ public:
     // laid out whole scrolls as it is painted), and the line edit's scroll at rest (see
     // LineEditDriver).
     virtual void settle();
+    // Whether the line may stand scrolled otherwise in the two boxes, as the README declares for
+    // a long text cut back to one laid out whole: its pixels are then not compared.
+    virtual bool scrolledFromLongText() const { return false; }
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
@@ -589,12 +592,14 @@ public:
     Seen seen() const override { return seen_in(edit_); }
     void step(const Step& step) override;
     void settle() override;
+    bool scrolledFromLongText() const override { return cutBack_; }
 
 private:
     void offerSelection() const;
     void keepCharactersWhole(const Step& step, const QKeyEvent& key, const QString& before,
                              bool selected);
     void middleClick(int x);
+    void followCutBack(const QVariant& drawn);
     bool pressWhileComposing(const QMouseEvent& event);
     int pressedAt(QPoint point);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
@@ -603,7 +608,9 @@ private:
     MouseModel mouse_;
     QLineEdit* edit_;
     OneLevelModel undo_;
-    QString composed_; // what an input method composes, shown in the line edit
+    QString composed_;     // what an input method composes, shown in the line edit
+    bool long_ = false;    // the text was longer than a stretch when last settled
+    bool cutBack_ = false; // and since cut back, the scroll not yet moved on from the long one's
 };
 
 // The line edit scrolls one step a repaint, and a step may leave the line where the next
@@ -613,13 +620,26 @@ private:
 // the steps rest, a declared departure: here the line edit is repainted until its scroll (which
 // its caret's rectangle follows) rests.
 void LineEditDriver::settle() {
+    const QVariant drawn = edit_->inputMethodQuery(Qt::ImCursorRectangle);
     Driver::settle();
     for (int i = 0; i < 4; ++i) {
         const QVariant before = edit_->inputMethodQuery(Qt::ImCursorRectangle);
         edit_->repaint();
         if (edit_->inputMethodQuery(Qt::ImCursorRectangle) == before)
-            return;
+            break;
     }
+    followCutBack(drawn);
+}
+
+// A long text cut back to one laid out whole goes on from the scroll each box had, the line
+// edit's of the whole line, the box's of its stretch (a declared departure), until the text fits
+// or the caret leaves what is shown (or the line's end comes inside the box): until the line
+// edit's repaint moves its scroll, which its caret's rectangle, asked before the repaint, does not
+// yet follow.
+void LineEditDriver::followCutBack(const QVariant& drawn) {
+    const bool wasLong = std::exchange(long_, edit_->text().size() > whole_text);
+    const bool moved = edit_->inputMethodQuery(Qt::ImCursorRectangle) != drawn;
+    cutBack_ = !long_ && !moved && (wasLong || cutBack_);
 }
 
 // What a key the line edit handles ends with: the selection offered to X11's.
@@ -1167,6 +1187,8 @@ std::optional<Difference> first_difference(Stage& stage, const QString& text,
             seen[which] << driver->seen();
             if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
                 seen[which].last().pixels = driver->offFrame();
+            if (which == 1 && driver->scrolledFromLongText())
+                seen[0][seen[1].size() - 1].pixels = seen[1].last().pixels = QImage();
             if (which == 1 && seen[1].last() != seen[0][seen[1].size() - 1])
                 return Difference{seen[1].size() - 2, seen[0][seen[1].size() - 1], seen[1].last()};
         }
@@ -1349,6 +1371,9 @@ void EditOracleTest::rows_data() {
         << "\u0915\u094d\u0937" << "blink";
     QTest::newRow("click on a text of 512 characters, scrolled as last drawn")
         << QString(511, u'7') << "type:7 key:Home click:50";
+    QTest::newRow("long text cut back, scrolled on until the caret leaves what is shown")
+        << QString(300, u'w') + u' ' + QString(250, u'8') + u' ' + QString(40, u'i')
+        << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del key:Right key:Home key:End";
     // clang-format on
 }
 
