@@ -931,8 +931,11 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
                    key.matches(QKeySequence::DeleteEndOfWord)));
     const QString after = edit_->text();
     // Nothing changed where the text is the same and the selection, if any, still stands (a key
-    // that types nothing over it); text put in place of a selection as it was is a change.
-    if (!editing || (after == before && (selectionStart < 0 || edit_->hasSelectedText())))
+    // that types nothing over it); text put in place of a selection as it was is a change, and so
+    // is an input method's in place of the character before the caret.
+    const bool replaced = step.kind == Kind::Replace && selectionStart < 0 && cursor > 0;
+    if (!editing ||
+        (after == before && !replaced && (selectionStart < 0 || edit_->hasSelectedText())))
         return;
     const qsizetype caret = edit_->cursorPosition();
     // What only deletes leaves the caret where it began.
@@ -1374,6 +1377,8 @@ void EditOracleTest::rows_data() {
     QTest::newRow("long text cut back, scrolled on until the caret leaves what is shown")
         << QString(300, u'w') + u' ' + QString(250, u'8') + u' ' + QString(40, u'i')
         << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del key:Right key:Home key:End";
+    QTest::newRow("input method replacing an accent with itself, undone")
+        << "7" << "type:\u0301 replace:\u0301 key:Ctrl+Z";
     // clang-format on
 }
 
