@@ -633,13 +633,14 @@ void LineEditDriver::settle() {
 
 // A long text cut back to one laid out whole goes on from the scroll each box had, the line
 // edit's of the whole line, the box's of its stretch (a declared departure), until the text fits
-// or the caret leaves what is shown (or the line's end comes inside the box): until the line
-// edit's repaint moves its scroll, which its caret's rectangle, asked before the repaint, does not
-// yet follow.
+// or the caret leaves what is shown (or the line's end comes inside the box): from the step that
+// cuts it back (whose frame may stand a pixel apart even where the line edit's scroll moves on at
+// once) until a later repaint moves the line edit's scroll, which its caret's rectangle, asked
+// before the repaint, does not yet follow.
 void LineEditDriver::followCutBack(const QVariant& drawn) {
     const bool wasLong = std::exchange(long_, edit_->text().size() > whole_text);
     const bool moved = edit_->inputMethodQuery(Qt::ImCursorRectangle) != drawn;
-    cutBack_ = !long_ && !moved && (wasLong || cutBack_);
+    cutBack_ = !long_ && (wasLong || (cutBack_ && !moved));
 }
 
 // What a key the line edit handles ends with: the selection offered to X11's.
@@ -1379,6 +1380,40 @@ void EditOracleTest::rows_data() {
         << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del key:Right key:Home key:End";
     QTest::newRow("input method replacing an accent with itself, undone")
         << "7" << "type:\u0301 replace:\u0301 key:Ctrl+Z";
+    QTest::newRow("long text cut back, its first frame")
+        << "\\u200b\\U0001f469\\u200d\\U0001f469\\U0001f600\\u200d\\U0001f1e9\\U0001f1eaZ\\u200d"
+           "\\u0645\\u0631\\u062d\\u0628\\u0627\\u200f\\u2069word\\u05e9\\u05dc\\u05d5\\u05dd\\u200f"
+           "\\u000912\\u002034,\\u05d0\\u200e\\u00e9\\u0628\\U0001f1e9\\U0001f1ea\\u00e9\\u200c,"
+           "\\u200d0\\u4e2d\\u6587\\U0001f600\\u202e\\u0020\\u0020\\u05d0\\u4e2d\\u6587\\u202e,"
+           "\\u0020\\u0020\\u0001\\u4e2d\\u6587,\\u3000-.\\u0645\\u0631\\u062d\\u0628\\u0627.word."
+           "\\u200bx\\u0301\\U00010348\\u200b\\u0301\\u2068\\u00a0\\u0915\\u094d\\u0937\\u3000"
+           "\\u00e9\\U0001f1e9\\U0001f1ea\\u200da.\\u0009\\U00010348\\u202e\\u200c\\u200e\\u05e9"
+           "\\u05dc\\u05d5\\u05dd\\u2068\\u00e9\\U0001f469\\u200d\\U0001f469\\U0001f469\\u200d"
+           "\\U0001f469\\u05d0\\u05d012\\u002034\\u2069\\u0009\\u202e12\\u002034\\u2068\\u0915"
+           "\\u094d\\u0937\\U0001f600\\u202e7word\\u0020\\u0020\\u0020\\u200e\\u200b\\u200d\\u200d"
+           "\\ue0007\\U00010348\\u200b.\\u0628$\\U0001f1e9\\U0001f1ea\\U0001f1e9\\U0001f1ea\\u2069"
+           "\\u200cx\\u05d0\\u200ba0\\u0009-,Z0\\u00a0\\u200d\\u200e\\U00010348\\U00010348\\u0915"
+           "\\u094d\\u0937\\u0628\\u3000\\u2068word0\\ue000\\u0308\\u05d0\\u200f\\u2069\\U00010348"
+           "\\u200f.\\u4e2d\\u6587\\u3000\\u0628\\u200d..\\u200b,\\ue000\\U0001f1e9\\U0001f1ea"
+           "\\U00010348\\u0009,$\\u200b\\u0020\\u4e2d\\u6587\\u0020\\u0020\\u0628$\\u202e\\u0020"
+           "\\u00a0\\u2068\\u0645\\u0631\\u062d\\u0628\\u0627word0a\\u200f\\u0001,\\u05e9\\u05dc"
+           "\\u05d5\\u05dd\\u0001\\u0001\\u200e,\\u030112\\u002034\\u200e7x\\u2069\\u0308\\u3000"
+           "\\u05d0\\ue000word\\u0645\\u0631\\u062d\\u0628\\u0627\\u0301\\u200f\\u200d\\u00e9\\u00a0"
+           "aword\\U00010348Z0\\u202e\\u0915\\u094d\\u0937\\u00e9\\u200e\\u05e9\\u05dc\\u05d5\\u05dd"
+           "\\u0645\\u0631\\u062d\\u0628\\u0627\\u0628\\u0009\\U0001f1e9\\U0001f1ea\\u0628\\u0661"
+           "\\u0662\\ue000\\u200d\\U0001f469\\u200d\\U0001f469\\u00a0\\u0915\\u094d\\u0937\\ue000"
+           "\\u200d\\U0001f1e9\\U0001f1ea$Z\\u202e\\u0020\\u0020\\u200d7\\u05e9\\u05dc\\u05d5\\u05dd"
+           "\\u0020\\u0020word\\u0915\\u094d\\u0937\\u20680\\u0661\\u0662\\u05d0Z\\u0301$-\\u200d"
+           "\\u0301\\u202e\\u4e2d\\u65877Z\\u05d0\\u0009Z\\u200e\\u00a0\\U00010348\\ue000\\u0661"
+           "\\u0662\\u0661\\u0662\\u05d0\\u200e\\ue000\\u0020wordx\\u2068\\u05e9\\u05dc\\u05d5"
+           "\\u05dd-\\u4e2d\\u6587\\u05e9\\u05dc\\u05d5\\u05ddword\\u05d0$\\u05e9\\u05dc\\u05d5"
+           "\\u05dd\\u0020\\u202e\\u200f\\u00e9word\\u200dx\\u4e2d\\u6587\\u4e2d\\u6587\\U0001f1e9"
+           "\\U0001f1ea\\u0308\\U0001f1e9\\U0001f1eaword\\u0020Z\\U0001f600\\u200b\\u0661\\u0662"
+           "\\u0661\\u0662\\u0001\\u0915\\u094d\\u0937\\u0020\\u0020\\u0020\\u200cword\\u2069\\u200d"
+           "\\u00a0\\u0020.$\\U0001f1e9\\U0001f1ea\\u0009\\U00010348\\u00a0\\u2068\\u0661\\u0662"
+           "\\u200f\\u200e12\\u002034\\u200f\\u0628\\u0009\\u0308\\u0301\\u200e7\\u0301\\u0661"
+           "\\u0662\\U0001f60012\\u00203"
+        << "key:Shift+Home key:Ctrl+Del key:Backspace";
     // clang-format on
 }
 
