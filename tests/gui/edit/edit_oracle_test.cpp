@@ -469,7 +469,7 @@ template <class Box> Seen seen_in(Box* box) {
               clipboard->text(QClipboard::Selection),
               {},
               input_method_mismatch(text, cursor, anchor, box)};
-    if (text.size() < whole_text)
+    if (text.size() <= whole_text)
         seen.pixels = on_screen(box);
     return seen;
 }
