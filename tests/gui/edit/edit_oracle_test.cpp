@@ -1414,6 +1414,8 @@ void EditOracleTest::rows_data() {
            "\\u200f\\u200e12\\u002034\\u200f\\u0628\\u0009\\u0308\\u0301\\u200e7\\u0301\\u0661"
            "\\u0662\\U0001f60012\\u00203"
         << "key:Shift+Home key:Ctrl+Del key:Backspace";
+    QTest::newRow("a lone surrogate's other half put back, and a Hebrew letter typed")
+        << "" << "type:\U00010348 replace:\u2069 type:\u05e9 key:Ctrl+Z key:End type:\u05d0";
     // clang-format on
 }
 
