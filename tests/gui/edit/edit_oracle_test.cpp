@@ -597,7 +597,7 @@ public:
 private:
     void offerSelection() const;
     void keepCharactersWhole(const Step& step, const QKeyEvent& key, const QString& before,
-                             bool selected);
+                             bool selected, const QString& primary);
     void middleClick(int x);
     void followCutBack(const QVariant& drawn);
     bool pressWhileComposing(const QMouseEvent& event);
@@ -796,9 +796,12 @@ QList<bool> box_character_starts(const QString& text) {
 
 // The line edit's step by a character, or Delete, taken on until the caret reaches where a
 // character of the box starts: past the code units at which the line edit stops after a letter of
-// a syllabic script.
+// a syllabic script. X11's selection is then left as the box's one step leaves it: the line
+// edit's last selection, else what it held before the step (`primary`), not a part of a character
+// that a step on the way selected.
 void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
-                                         const QString& before, bool selected) {
+                                         const QString& before, bool selected,
+                                         const QString& primary) {
     const bool deleting = key.matches(QKeySequence::Delete) && !selected;
     const bool moving = (!selected && (key.matches(QKeySequence::MoveToNextChar) ||
                                        key.matches(QKeySequence::MoveToPreviousChar))) ||
@@ -815,8 +818,11 @@ void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
         const qsizetype at = edit_->cursorPosition();
         const bool done =
             deleting ? before.size() - edit_->text().size() >= to - from : starts.value(at, true);
-        if (done)
+        if (done) {
+            if (again > 0 && moving && !edit_->hasSelectedText())
+                QApplication::clipboard()->setText(primary, QClipboard::Selection);
             return;
+        }
         Driver::step(step);
     }
 }
@@ -889,11 +895,12 @@ void LineEditDriver::step(const Step& step) {
         line->setText(first_line(whole));
         clipboard->setMimeData(line, mode);
     }
+    const QString primary = clipboard->text(QClipboard::Selection);
     if (step.kind == Kind::MiddleClick)
         middleClick(step.x);
     else
         Driver::step(step.kind == Kind::Paste ? Step{step.kind, {}, {}, step.x} : step);
-    keepCharactersWhole(step, key, text, selectionStart >= 0);
+    keepCharactersWhole(step, key, text, selectionStart >= 0, primary);
     // A replacement of what is before the caret in an empty box reaches past the text's start:
     // the line edit moves its start there and keeps its end, past the text's end, so that it
     // removes nothing and leaves that stretch selected over what goes in. The box selects nothing.
@@ -1416,6 +1423,8 @@ void EditOracleTest::rows_data() {
         << "key:Shift+Home key:Ctrl+Del key:Backspace";
     QTest::newRow("a lone surrogate's other half put back, and a Hebrew letter typed")
         << "" << "type:\U00010348 replace:\u2069 type:\u05e9 key:Ctrl+Z key:End type:\u05d0";
+    QTest::newRow("Shift+Right onto the caret over a flag before a Devanagari letter")
+        << "\U0001f1e9\U0001f1ea\u0915\u094d" << "key:Left key:Shift+Home key:Shift+Right";
     // clang-format on
 }
 
