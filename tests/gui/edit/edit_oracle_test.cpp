@@ -269,8 +269,9 @@ public:
     virtual QString text() const = 0;
     // A step as the user makes it; the line edit's driver models the box's departures in it.
     virtual void step(const Step& step);
-    // What comes before a step in both boxes; false where the step is not sent.
-    bool prepare(const Step& step);
+    // What comes before a step in both boxes; false where the step is not sent. `apart`: the two
+    // may stand scrolled apart (see scrolledFromLongText).
+    bool prepare(const Step& step, bool apart);
     // What is due painted, as the event loop paints it before the next step comes in (a line
     // laid out whole scrolls as it is painted), and the line edit's scroll at rest (see
     // LineEditDriver).
@@ -333,11 +334,11 @@ bool is_mouse(Kind kind) {
     }
 }
 
-bool Driver::prepare(const Step& step) {
+bool Driver::prepare(const Step& step, bool apart) {
     // Of a text longer than a stretch the box lays out a stretch at a time, and a point may name
     // another character than in the line edit's layout of the whole line (a declared
-    // departure): the mouse is compared on texts laid out whole.
-    if (is_mouse(step.kind) && text().size() > whole_text)
+    // departure): the mouse is compared on texts laid out whole, and scrolled alike.
+    if (is_mouse(step.kind) && (apart || text().size() > whole_text))
         return false;
     // An input method that composes takes the keys itself; here it ends its composing first. A
     // paste goes in with the composing going on.
@@ -1181,27 +1182,37 @@ struct Difference {
 // Runs `steps` on a fresh box of each kind from `text`; the first step after which they differ.
 std::optional<Difference> first_difference(Stage& stage, const QString& text,
                                            const QList<Step>& steps) {
-    QList<Seen> seen[2];
-    for (int which = 0; which < 2; ++which) {
+    // The line edit goes first: it finds where the two may stand scrolled apart, after each step
+    // (`apart`), where neither's pixels are compared nor the mouse sent to either.
+    QList<Seen> expected;
+    QList<bool> apart{false};
+    for (const bool box : {false, true}) {
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->setText(QStringLiteral("clip"));
         clipboard->setText(QStringLiteral("primary"), QClipboard::Selection);
         std::unique_ptr<Driver> driver =
-            which == 0 ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
+            box ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
         driver->setText(text);
         driver->settle();
-        seen[which] << driver->seen();
-        for (const Step& step : steps) {
-            if (driver->prepare(step))
-                driver->step(step);
+        Seen seen = driver->seen();
+        if (box && seen != expected[0])
+            return Difference{-1, seen, expected[0]};
+        expected << seen;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (driver->prepare(steps[i], apart[i]))
+                driver->step(steps[i]);
             driver->settle();
-            seen[which] << driver->seen();
-            if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
-                seen[which].last().pixels = driver->offFrame();
-            if (which == 1 && driver->scrolledFromLongText())
-                seen[0][seen[1].size() - 1].pixels = seen[1].last().pixels = QImage();
-            if (which == 1 && seen[1].last() != seen[0][seen[1].size() - 1])
-                return Difference{seen[1].size() - 2, seen[0][seen[1].size() - 1], seen[1].last()};
+            seen = driver->seen();
+            if (steps[i].kind == Kind::Blink && !seen.pixels.isNull())
+                seen.pixels = driver->offFrame();
+            if (!box)
+                apart << driver->scrolledFromLongText();
+            if (apart[i + 1])
+                seen.pixels = QImage();
+            if (!box)
+                expected << seen;
+            else if (seen != expected[i + 1])
+                return Difference{i, seen, expected[i + 1]};
         }
     }
     return std::nullopt;
@@ -1425,6 +1436,9 @@ void EditOracleTest::rows_data() {
         << "" << "type:\U00010348 replace:\u2069 type:\u05e9 key:Ctrl+Z key:End type:\u05d0";
     QTest::newRow("Shift+Right onto the caret over a flag before a Devanagari letter")
         << "\U0001f1e9\U0001f1ea\u0915\u094d" << "key:Left key:Shift+Home key:Shift+Right";
+    QTest::newRow("long text cut back, a click while scrolled apart")
+        << QString(300, u'w') + u' ' + QString(250, u'8') + u' ' + QString(40, u'i')
+        << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del click:50 key:Home";
     // clang-format on
 }
 
