@@ -203,7 +203,13 @@ void LineView::findDirection(const QString& text) {
     };
     int isolates = 0;
     bool clean = true; // no isolate met: what was read is weak whatever follows
-    for (qsizetype i = std::min(weakUpTo_, size); i < size; ++i) {
+    qsizetype from = std::min(weakUpTo_, size);
+    // A lone high surrogate read as weak may since have got its other half, and the pair a
+    // direction.
+    if (from > 0 && from < size && QChar::isLowSurrogate(units[from]) &&
+        QChar::isHighSurrogate(units[from - 1]))
+        --from;
+    for (qsizetype i = from; i < size; ++i) {
         while (i < size && weakAscii(units[i]))
             ++i;
         if (clean)

@@ -4,8 +4,8 @@
 // the same clipboard and X11 selection, and show the same pixels on the X server where the text is
 // short enough to be laid out whole. The box's declared departures are modelled, not skipped: a
 // one-level undo, the first line of a paste, commands (Alt, Super) that type nothing, the scroll
-// at rest, the text being composed kept at the caret, and characters kept whole beside the
-// letters of scripts that Qt groups by syllables.
+// at rest, the scroll a long text cut back goes on from, the text being composed kept at the
+// caret, and characters kept whole beside the letters of scripts that Qt groups by syllables.
 //
 // The fixed rows replay sequences that once ended differently. The random run is seeded:
 //   EDIT_ORACLE_SEED=n      the first seed (default 1); each sequence takes the next
@@ -271,10 +271,16 @@ public:
     virtual QString text() const = 0;
     // A step as the user makes it; the line edit's driver models the box's departures in it.
     virtual void step(const Step& step);
-    // What comes before a step in both boxes; false where the step is not sent.
-    bool prepare(const Step& step);
-    // What is due painted, and the line edit's scroll at rest (see LineEditDriver).
-    virtual void settle() {}
+    // What comes before a step in both boxes; false where the step is not sent. `apart`: the two
+    // may stand scrolled apart (see scrolledFromLongText).
+    bool prepare(const Step& step, bool apart);
+    // What is due painted, as the event loop paints it before the next step comes in (a line
+    // laid out whole scrolls as it is painted), and the line edit's scroll at rest (see
+    // LineEditDriver).
+    virtual void settle();
+    // Whether the line may stand scrolled otherwise in the two boxes, as the README declares for
+    // a long text cut back to one laid out whole: its pixels are then not compared.
+    virtual bool scrolledFromLongText() const { return false; }
     QPushButton* button = nullptr;
     QImage offFrame() const { return off_; }
 
@@ -286,6 +292,11 @@ protected:
     void sendKey(QKeyCombination key, const QString& text);
     QPoint at(int x) const { return QPoint(x, box_size.height() / 2); }
 };
+
+void Driver::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 void Driver::sendKey(QKeyCombination key, const QString& text) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box();
@@ -325,11 +336,11 @@ bool is_mouse(Kind kind) {
     }
 }
 
-bool Driver::prepare(const Step& step) {
+bool Driver::prepare(const Step& step, bool apart) {
     // Of a text longer than a stretch the box lays out a stretch at a time, and a point may name
     // another character than in the line edit's layout of the whole line (a declared
-    // departure): the mouse is compared on texts laid out whole.
-    if (is_mouse(step.kind) && text().size() > whole_text)
+    // departure): the mouse is compared on texts laid out whole, and scrolled alike.
+    if (is_mouse(step.kind) && (apart || text().size() > whole_text))
         return false;
     // An input method that composes takes the keys itself; here it ends its composing first. A
     // paste goes in with the composing going on.
@@ -461,7 +472,7 @@ template <class Box> Seen seen_in(Box* box) {
               clipboard->text(QClipboard::Selection),
               {},
               input_method_mismatch(text, cursor, anchor, box)};
-    if (text.size() < whole_text)
+    if (text.size() <= whole_text)
         seen.pixels = on_screen(box);
     return seen;
 }
@@ -584,12 +595,14 @@ public:
     Seen seen() const override { return seen_in(edit_); }
     void step(const Step& step) override;
     void settle() override;
+    bool scrolledFromLongText() const override { return cutBack_; }
 
 private:
     void offerSelection() const;
     void keepCharactersWhole(const Step& step, const QKeyEvent& key, const QString& before,
-                             bool selected);
+                             bool selected, const QString& primary);
     void middleClick(int x);
+    void followCutBack(const QVariant& drawn);
     bool pressWhileComposing(const QMouseEvent& event);
     int pressedAt(QPoint point);
     void recordChange(const QString& before, qsizetype selectionStart, qsizetype cursor,
@@ -598,7 +611,9 @@ private:
     MouseModel mouse_;
     QLineEdit* edit_;
     OneLevelModel undo_;
-    QString composed_; // what an input method composes, shown in the line edit
+    QString composed_;     // what an input method composes, shown in the line edit
+    bool long_ = false;    // the text was longer than a stretch when last settled
+    bool cutBack_ = false; // and since cut back, the scroll not yet moved on from the long one's
 };
 
 // The line edit scrolls one step a repaint, and a step may leave the line where the next
@@ -608,14 +623,27 @@ private:
 // the steps rest, a declared departure: here the line edit is repainted until its scroll (which
 // its caret's rectangle follows) rests.
 void LineEditDriver::settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    const QVariant drawn = edit_->inputMethodQuery(Qt::ImCursorRectangle);
+    Driver::settle();
     for (int i = 0; i < 4; ++i) {
         const QVariant before = edit_->inputMethodQuery(Qt::ImCursorRectangle);
         edit_->repaint();
         if (edit_->inputMethodQuery(Qt::ImCursorRectangle) == before)
-            return;
+            break;
     }
+    followCutBack(drawn);
+}
+
+// A long text cut back to one laid out whole goes on from the scroll each box had, the line
+// edit's of the whole line, the box's of its stretch (a declared departure), until the text fits
+// or the caret leaves what is shown (or the line's end comes inside the box): from the step that
+// cuts it back (whose frame may stand a pixel apart even where the line edit's scroll moves on at
+// once) until a later repaint moves the line edit's scroll, which its caret's rectangle, asked
+// before the repaint, does not yet follow.
+void LineEditDriver::followCutBack(const QVariant& drawn) {
+    const bool wasLong = std::exchange(long_, edit_->text().size() > whole_text);
+    const bool moved = edit_->inputMethodQuery(Qt::ImCursorRectangle) != drawn;
+    cutBack_ = !long_ && (wasLong || (cutBack_ && !moved));
 }
 
 // What a key the line edit handles ends with: the selection offered to X11's.
@@ -771,9 +799,12 @@ QList<bool> box_character_starts(const QString& text) {
 
 // The line edit's step by a character, or Delete, taken on until the caret reaches where a
 // character of the box starts: past the code units at which the line edit stops after a letter of
-// a syllabic script.
+// a syllabic script. X11's selection is then left as the box's one step leaves it: the line
+// edit's last selection, else what it held before the step (`primary`), not a part of a character
+// that a step on the way selected.
 void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
-                                         const QString& before, bool selected) {
+                                         const QString& before, bool selected,
+                                         const QString& primary) {
     const bool deleting = key.matches(QKeySequence::Delete) && !selected;
     const bool moving = (!selected && (key.matches(QKeySequence::MoveToNextChar) ||
                                        key.matches(QKeySequence::MoveToPreviousChar))) ||
@@ -790,8 +821,11 @@ void LineEditDriver::keepCharactersWhole(const Step& step, const QKeyEvent& key,
         const qsizetype at = edit_->cursorPosition();
         const bool done =
             deleting ? before.size() - edit_->text().size() >= to - from : starts.value(at, true);
-        if (done)
+        if (done) {
+            if (again > 0 && moving && !edit_->hasSelectedText())
+                QApplication::clipboard()->setText(primary, QClipboard::Selection);
             return;
+        }
         Driver::step(step);
     }
 }
@@ -864,11 +898,12 @@ void LineEditDriver::step(const Step& step) {
         line->setText(first_line(whole));
         clipboard->setMimeData(line, mode);
     }
+    const QString primary = clipboard->text(QClipboard::Selection);
     if (step.kind == Kind::MiddleClick)
         middleClick(step.x);
     else
         Driver::step(step.kind == Kind::Paste ? Step{step.kind, {}, {}, step.x} : step);
-    keepCharactersWhole(step, key, text, selectionStart >= 0);
+    keepCharactersWhole(step, key, text, selectionStart >= 0, primary);
     // A replacement of what is before the caret in an empty box reaches past the text's start:
     // the line edit moves its start there and keeps its end, past the text's end, so that it
     // removes nothing and leaves that stretch selected over what goes in. The box selects nothing.
@@ -907,8 +942,11 @@ void LineEditDriver::recordChange(const QString& before, qsizetype selectionStar
                    key.matches(QKeySequence::DeleteEndOfWord)));
     const QString after = edit_->text();
     // Nothing changed where the text is the same and the selection, if any, still stands (a key
-    // that types nothing over it); text put in place of a selection as it was is a change.
-    if (!editing || (after == before && (selectionStart < 0 || edit_->hasSelectedText())))
+    // that types nothing over it); text put in place of a selection as it was is a change, and so
+    // is an input method's in place of the character before the caret.
+    const bool replaced = step.kind == Kind::Replace && selectionStart < 0 && cursor > 0;
+    if (!editing ||
+        (after == before && !replaced && (selectionStart < 0 || edit_->hasSelectedText())))
         return;
     const qsizetype caret = edit_->cursorPosition();
     // What only deletes leaves the caret where it began.
@@ -1146,25 +1184,37 @@ struct Difference {
 // Runs `steps` on a fresh box of each kind from `text`; the first step after which they differ.
 std::optional<Difference> first_difference(Stage& stage, const QString& text,
                                            const QList<Step>& steps) {
-    QList<Seen> seen[2];
-    for (int which = 0; which < 2; ++which) {
+    // The line edit goes first: it finds where the two may stand scrolled apart, after each step
+    // (`apart`), where neither's pixels are compared nor the mouse sent to either.
+    QList<Seen> expected;
+    QList<bool> apart{false};
+    for (const bool box : {false, true}) {
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->setText(QStringLiteral("clip"));
         clipboard->setText(QStringLiteral("primary"), QClipboard::Selection);
         std::unique_ptr<Driver> driver =
-            which == 0 ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
+            box ? stage.make<BoxDriver>() : stage.make<LineEditDriver>();
         driver->setText(text);
         driver->settle();
-        seen[which] << driver->seen();
-        for (const Step& step : steps) {
-            if (driver->prepare(step))
-                driver->step(step);
+        Seen seen = driver->seen();
+        if (box && seen != expected[0])
+            return Difference{-1, seen, expected[0]};
+        expected << seen;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (driver->prepare(steps[i], apart[i]))
+                driver->step(steps[i]);
             driver->settle();
-            seen[which] << driver->seen();
-            if (step.kind == Kind::Blink && !seen[which].last().pixels.isNull())
-                seen[which].last().pixels = driver->offFrame();
-            if (which == 1 && seen[1].last() != seen[0][seen[1].size() - 1])
-                return Difference{seen[1].size() - 2, seen[0][seen[1].size() - 1], seen[1].last()};
+            seen = driver->seen();
+            if (steps[i].kind == Kind::Blink && !seen.pixels.isNull())
+                seen.pixels = driver->offFrame();
+            if (!box)
+                apart << driver->scrolledFromLongText();
+            if (apart[i + 1])
+                seen.pixels = QImage();
+            if (!box)
+                expected << seen;
+            else if (seen != expected[i + 1])
+                return Difference{i, seen, expected[i + 1]};
         }
     }
     return std::nullopt;
@@ -1343,6 +1393,54 @@ void EditOracleTest::rows_data() {
         << "abc" << "key:Shift+Left replace:x key:Ctrl+Z";
     QTest::newRow("caret off after a script taller than the font")
         << "\u0915\u094d\u0937" << "blink";
+    QTest::newRow("click on a text of 512 characters, scrolled as last drawn")
+        << QString(511, u'7') << "type:7 key:Home click:50";
+    QTest::newRow("long text cut back, scrolled on until the caret leaves what is shown")
+        << QString(300, u'w') + u' ' + QString(250, u'8') + u' ' + QString(40, u'i')
+        << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del key:Right key:Home key:End";
+    QTest::newRow("input method replacing an accent with itself, undone")
+        << "7" << "type:\u0301 replace:\u0301 key:Ctrl+Z";
+    QTest::newRow("long text cut back, its first frame")
+        << "\\u200b\\U0001f469\\u200d\\U0001f469\\U0001f600\\u200d\\U0001f1e9\\U0001f1eaZ\\u200d"
+           "\\u0645\\u0631\\u062d\\u0628\\u0627\\u200f\\u2069word\\u05e9\\u05dc\\u05d5\\u05dd\\u200f"
+           "\\u000912\\u002034,\\u05d0\\u200e\\u00e9\\u0628\\U0001f1e9\\U0001f1ea\\u00e9\\u200c,"
+           "\\u200d0\\u4e2d\\u6587\\U0001f600\\u202e\\u0020\\u0020\\u05d0\\u4e2d\\u6587\\u202e,"
+           "\\u0020\\u0020\\u0001\\u4e2d\\u6587,\\u3000-.\\u0645\\u0631\\u062d\\u0628\\u0627.word."
+           "\\u200bx\\u0301\\U00010348\\u200b\\u0301\\u2068\\u00a0\\u0915\\u094d\\u0937\\u3000"
+           "\\u00e9\\U0001f1e9\\U0001f1ea\\u200da.\\u0009\\U00010348\\u202e\\u200c\\u200e\\u05e9"
+           "\\u05dc\\u05d5\\u05dd\\u2068\\u00e9\\U0001f469\\u200d\\U0001f469\\U0001f469\\u200d"
+           "\\U0001f469\\u05d0\\u05d012\\u002034\\u2069\\u0009\\u202e12\\u002034\\u2068\\u0915"
+           "\\u094d\\u0937\\U0001f600\\u202e7word\\u0020\\u0020\\u0020\\u200e\\u200b\\u200d\\u200d"
+           "\\ue0007\\U00010348\\u200b.\\u0628$\\U0001f1e9\\U0001f1ea\\U0001f1e9\\U0001f1ea\\u2069"
+           "\\u200cx\\u05d0\\u200ba0\\u0009-,Z0\\u00a0\\u200d\\u200e\\U00010348\\U00010348\\u0915"
+           "\\u094d\\u0937\\u0628\\u3000\\u2068word0\\ue000\\u0308\\u05d0\\u200f\\u2069\\U00010348"
+           "\\u200f.\\u4e2d\\u6587\\u3000\\u0628\\u200d..\\u200b,\\ue000\\U0001f1e9\\U0001f1ea"
+           "\\U00010348\\u0009,$\\u200b\\u0020\\u4e2d\\u6587\\u0020\\u0020\\u0628$\\u202e\\u0020"
+           "\\u00a0\\u2068\\u0645\\u0631\\u062d\\u0628\\u0627word0a\\u200f\\u0001,\\u05e9\\u05dc"
+           "\\u05d5\\u05dd\\u0001\\u0001\\u200e,\\u030112\\u002034\\u200e7x\\u2069\\u0308\\u3000"
+           "\\u05d0\\ue000word\\u0645\\u0631\\u062d\\u0628\\u0627\\u0301\\u200f\\u200d\\u00e9\\u00a0"
+           "aword\\U00010348Z0\\u202e\\u0915\\u094d\\u0937\\u00e9\\u200e\\u05e9\\u05dc\\u05d5\\u05dd"
+           "\\u0645\\u0631\\u062d\\u0628\\u0627\\u0628\\u0009\\U0001f1e9\\U0001f1ea\\u0628\\u0661"
+           "\\u0662\\ue000\\u200d\\U0001f469\\u200d\\U0001f469\\u00a0\\u0915\\u094d\\u0937\\ue000"
+           "\\u200d\\U0001f1e9\\U0001f1ea$Z\\u202e\\u0020\\u0020\\u200d7\\u05e9\\u05dc\\u05d5\\u05dd"
+           "\\u0020\\u0020word\\u0915\\u094d\\u0937\\u20680\\u0661\\u0662\\u05d0Z\\u0301$-\\u200d"
+           "\\u0301\\u202e\\u4e2d\\u65877Z\\u05d0\\u0009Z\\u200e\\u00a0\\U00010348\\ue000\\u0661"
+           "\\u0662\\u0661\\u0662\\u05d0\\u200e\\ue000\\u0020wordx\\u2068\\u05e9\\u05dc\\u05d5"
+           "\\u05dd-\\u4e2d\\u6587\\u05e9\\u05dc\\u05d5\\u05ddword\\u05d0$\\u05e9\\u05dc\\u05d5"
+           "\\u05dd\\u0020\\u202e\\u200f\\u00e9word\\u200dx\\u4e2d\\u6587\\u4e2d\\u6587\\U0001f1e9"
+           "\\U0001f1ea\\u0308\\U0001f1e9\\U0001f1eaword\\u0020Z\\U0001f600\\u200b\\u0661\\u0662"
+           "\\u0661\\u0662\\u0001\\u0915\\u094d\\u0937\\u0020\\u0020\\u0020\\u200cword\\u2069\\u200d"
+           "\\u00a0\\u0020.$\\U0001f1e9\\U0001f1ea\\u0009\\U00010348\\u00a0\\u2068\\u0661\\u0662"
+           "\\u200f\\u200e12\\u002034\\u200f\\u0628\\u0009\\u0308\\u0301\\u200e7\\u0301\\u0661"
+           "\\u0662\\U0001f60012\\u00203"
+        << "key:Shift+Home key:Ctrl+Del key:Backspace";
+    QTest::newRow("a lone surrogate's other half put back, and a Hebrew letter typed")
+        << "" << "type:\U00010348 replace:\u2069 type:\u05e9 key:Ctrl+Z key:End type:\u05d0";
+    QTest::newRow("Shift+Right onto the caret over a flag before a Devanagari letter")
+        << "\U0001f1e9\U0001f1ea\u0915\u094d" << "key:Left key:Shift+Home key:Shift+Right";
+    QTest::newRow("long text cut back, a click while scrolled apart")
+        << QString(300, u'w') + u' ' + QString(250, u'8') + u' ' + QString(40, u'i')
+        << "key:Ctrl+Left*2 key:Left*3 key:Right*3 key:Ctrl+Del click:50 key:Home";
     // clang-format on
 }
 
