@@ -3,6 +3,7 @@
 #include "platform/rules/error_box_text.h"
 #include "platform/rules/form_geometry.h"
 #include "platform/rules/text_steps.h"
+#include "test_support.h"
 
 #include <QTest>
 #include <QTextLayout>
@@ -321,15 +322,6 @@ void RulesTest::textStepsAsLineEdit_data() {
     QTest::newRow("300 Devanagari conjuncts and vowel signs")   << QStringLiteral("\u0915\u094d\u0937\u093f\u0916").repeated(60) + QStringLiteral("\u0915\u094d\u200d\u0937").repeated(10);
     QTest::newRow("accents, emoji and Hangul, 100 of each")  << QStringLiteral("e\u0301").repeated(100) + QStringLiteral("\U0001f600\U0001f3fb").repeated(100) + QStringLiteral("\u1100\u1161\u11a8").repeated(100);
     // clang-format on
-}
-
-// Qt's line edit lays its text out with the characters it cannot draw as spaces.
-QString shown_as_line_edit(QString text) {
-    for (QChar& c : text)
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-            c = u' ';
-    return text;
 }
 
 // The word a double click at `at` selects in Qt's line control, from its layout's word steps.

@@ -10,4 +10,12 @@ QString rectText(const QRect& rect) {
         .arg(rect.height());
 }
 
+QString shown_as_line_edit(QString text) {
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    return text;
+}
+
 } // namespace perfect

@@ -12,8 +12,9 @@
 //   EDIT_ORACLE_EVENTS=n    how many steps in all (default 3000); 100000 for a long run
 // A failure names its seed and the shortest sequence found that still ends differently, in the
 // rows' notation, ready to become a row:
-//   scripts/with-xvfb.sh env EDIT_ORACLE_EVENTS=100000 build/tests/gui/edit_oracle_test random
+//   scripts/with-xvfb.sh env EDIT_ORACLE_EVENTS=100000 build/tests/gui/edit/edit_oracle_test random
 #include "platform/widgets/edit/edit.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -739,15 +740,6 @@ bool is_syllabic(char32_t c) {
         QChar::Script_Sinhala,    QChar::Script_Thai,    QChar::Script_Tibetan,
         QChar::Script_Myanmar,    QChar::Script_Khmer};
     return scripts.contains(QChar::script(c));
-}
-
-// The text as the line edit lays it out, with the characters it cannot draw as spaces.
-QString shown_as_line_edit(QString text) {
-    for (QChar& c : text)
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-            c = u' ';
-    return text;
 }
 
 // Which code units of `shown` are a syllabic script's letters or the marks and joiners after
