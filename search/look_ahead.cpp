@@ -18,7 +18,8 @@
 //
 // Helpers sleep on a condition variable when nothing in the window is left to take. The main
 // thread wakes them without blocking (try_lock; tried again at the next candidate if a helper
-// holds the mutex) once the run has moved half a window on, or when a run starts or ends.
+// holds the mutex) once the run has moved half a window on, when a run starts or ends, or where a
+// helper that came too late rests until (restUntil).
 #include "search/look_ahead.h"
 
 #include "search/background_thread.h"
