@@ -18,7 +18,8 @@
 //
 // Helpers sleep on a condition variable when nothing in the window is left to take. The main
 // thread wakes them without blocking (try_lock; tried again at the next candidate if a helper
-// holds the mutex) once the run has moved half a window on, or when a run starts or ends.
+// holds the mutex) once the run has moved half a window on, when a run starts or ends, or where a
+// helper that came too late rests until (restUntil).
 #include "search/look_ahead.h"
 
 #include "search/background_thread.h"
@@ -43,6 +44,12 @@ constexpr int kWindow = 64;                // candidates worked out ahead of the
 constexpr std::int32_t kChunk = 4096;      // trial divisions taken at a time: about 0.35 us
 constexpr std::int32_t kLargest = 1 << 20; // beyond, divisor_sum splits each candidate itself
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+// A helper that finds the run more than kLate candidates on from where it last looked was kept
+// from its core meanwhile; it then rests (Pace), for kFirstRest candidates, four times as many
+// at each rest after in the same run.
+constexpr std::int64_t kLate = 256;
+constexpr std::int32_t kFirstRest = 4096;
+constexpr std::int32_t kLongestRest = 1 << 20;
 
 // The packed words hold values up to kLargest, their chunk counts and their sums (a proper
 // divisor sum of v is below v·ln v, so below 2^24 here).
@@ -105,6 +112,13 @@ std::int32_t end_of(std::uint64_t window) {
 
 std::atomic<bool> look_ahead_on{true};
 
+// A helper's account of how it keeps up with one run.
+struct Pace {
+    std::uint32_t run = 0; // which run, as LookAhead::runs_ counts them
+    std::int64_t seen = 0; // the front where the helper last looked, or where its rest ends
+    std::int32_t rest = kFirstRest; // the next rest's length
+};
+
 } // namespace
 
 class LookAhead {
@@ -134,15 +148,18 @@ private:
     std::int64_t takeFromTop(Slot& slot, std::int32_t value, std::int32_t& taken);
     void tryWake();
     void help();
+    std::int64_t restUntil(Pace& pace, std::uint64_t window) const;
     bool takeWork(std::uint64_t window);
     bool takeBottom(std::int32_t value);
     void sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk);
-    void sleep(std::uint64_t window);
+    void sleep(std::uint64_t window, std::int64_t until, bool resting);
 
     std::thread::id owner_ = std::this_thread::get_id();
     AheadRun* innermost_ = nullptr; // on the owning thread
     Slot slots_[kWindow];
     alignas(64) std::atomic<std::uint64_t> window_{0};
+    std::atomic<std::uint32_t> runs_{0};  // runs followed: started, ended or taken up again
+    std::atomic<std::size_t> resting_{0}; // helpers resting (restUntil)
     alignas(64) std::atomic<std::int64_t> wake_at_{kNever}; // the front that wakes the helpers
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -180,6 +197,8 @@ LookAhead::LookAhead() {
 // little too far behind, and one that goes to sleep just as the main thread passes its wake-up
 // point is woken at the next candidate instead.
 void LookAhead::follow(std::int32_t front, std::int32_t end, bool new_run) {
+    if (new_run) // before the window, so that a helper that reads the window reads this too
+        runs_.fetch_add(1, std::memory_order_relaxed);
     window_.store(window_of(front, end), std::memory_order_release);
     if (new_run && end != 0) // every candidate tries until a wake gets through
         wake_at_.store(0, std::memory_order_release);
@@ -197,6 +216,10 @@ void LookAhead::tryWake() {
 }
 
 std::int64_t LookAhead::divisorSum(std::int32_t value) {
+    // With every helper resting, the claims and sums of the slots (a compare-exchange and some
+    // stores a candidate, about 2 ms of a run to 100000) would buy nothing.
+    if (resting_.load(std::memory_order_relaxed) == helpers_.size())
+        return divisor_sum_alone(value, 1, value);
     Slot& slot = this->slot(value);
     const std::int32_t chunks = chunks_of(value);
     if (const Made made = Made::of(slot.made.load(std::memory_order_acquire));
@@ -253,11 +276,40 @@ void LookAhead::help() {
     // A helper at the run's priority, on a core it shares with the run or with another program,
     // takes time from the run; idle cores are what it is for.
     become_background_thread("look-ahead");
+    Pace pace;
     for (;;) {
         const std::uint64_t window = window_.load();
-        if (!takeWork(window))
-            sleep(window);
+        if (const std::int64_t until = restUntil(pace, window); until != 0) {
+            resting_.fetch_add(1, std::memory_order_relaxed);
+            sleep(window, until, true);
+            resting_.fetch_sub(1, std::memory_order_relaxed);
+        } else if (!takeWork(window))
+            sleep(window, std::int64_t{front_of(window)} + kWindow / 2, false);
     }
+}
+
+// A SCHED_IDLE helper beside a busy program gets its core now and then for a moment: too late
+// for any candidate, while between those moments it waits for the core, one more thread to
+// schedule there, and the run's thread waits for its core the longer (by 1 to 1.5 ms a run to
+// 100000, about 1% of it). So a helper that finds the run far on from where it last looked
+// rests, woken at its end, and rests longer each time it comes late again in the same run.
+// Returns the front that ends the rest it is in, or 0 to work now.
+std::int64_t LookAhead::restUntil(Pace& pace, std::uint64_t window) const {
+    const std::uint32_t run = runs_.load(std::memory_order_relaxed);
+    const std::int64_t front = front_of(window);
+    if (run != pace.run) {
+        pace = {run, front, kFirstRest};
+        return 0;
+    }
+    if (front < pace.seen - kLate) // woken early, by another helper's wake
+        return pace.seen;
+    if (front - pace.seen > kLate && end_of(window) != 0) {
+        pace.seen = front + pace.rest;
+        pace.rest = std::min(pace.rest * 4, kLongestRest);
+        return pace.seen;
+    }
+    pace.seen = front;
+    return 0;
 }
 
 // Takes the lowest candidate of the window that no helper has and that has chunks left.
@@ -320,18 +372,18 @@ void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk
     }
 }
 
-// Sleeps until the run has moved half a window on from `window`, or another run is followed; not
-// at all if either happened already. A wake that the main thread could not deliver (this or
-// another helper held the mutex) is delivered here, so that no helper waits for the next
-// candidate, which a long yield (an error box up) may hold back.
-void LookAhead::sleep(std::uint64_t window) {
+// Sleeps until the run has come to `until` from `window`, or another run is followed; not at all
+// if either happened already, nor, unless `resting`, if the window has moved since. A wake that
+// the main thread could not deliver (this or another helper held the mutex) is delivered here, so
+// that no helper waits for the next candidate, which a long yield (an error box up) may hold back.
+void LookAhead::sleep(std::uint64_t window, std::int64_t until, bool resting) {
     std::unique_lock lock(mutex_);
     if (end_of(window) != 0) {
         const std::int64_t front = front_of(window);
-        for (std::int64_t at = wake_at_.load(); front + kWindow / 2 < at;)
-            if (wake_at_.compare_exchange_weak(at, front + kWindow / 2))
+        for (std::int64_t at = wake_at_.load(); until < at;)
+            if (wake_at_.compare_exchange_weak(at, until))
                 break;
-        if (front >= wake_at_.load()) {
+        if (std::max(front, std::int64_t{front_of(window_.load())}) >= wake_at_.load()) {
             ++wakes_;
             wake_at_.store(kNever);
             lock.unlock();
@@ -340,7 +392,7 @@ void LookAhead::sleep(std::uint64_t window) {
         }
     }
     const std::uint64_t woken = wakes_;
-    if (window_.load() != window)
+    if (!resting && window_.load() != window)
         return;
     wake_.wait(lock, [&] { return wakes_ != woken; });
 }

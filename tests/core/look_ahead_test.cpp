@@ -245,6 +245,53 @@ TEST_P(LookAheadThreads, StartWithTheFirstRunAndSleepAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Cores, LookAheadThreads, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OneCore" : "EveryCore"; });
 
+// Holds every thread of the process to the core the calling thread is on.
+void hold_to_this_core() {
+    cpu_set_t core;
+    CPU_ZERO(&core);
+    CPU_SET(sched_getcpu(), &core);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof core, &core);
+}
+
+// Whether every helper is blocked in futex, asleep, within some seconds: waits for what can be
+// seen.
+bool helpers_fall_asleep() {
+    for (int look = 0; look < 10000; ++look) {
+        const std::vector<long> calls = helpers_syscalls();
+        if (std::all_of(calls.begin(), calls.end(), [](long call) { return call == SYS_futex; }))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Helpers held to the core of a run that never lets it go get it only now and then, too late
+// for the candidate they took: they rest, the run sums alone meanwhile, and the helpers take up
+// the run again after each rest. Every sum stays exact, and after the run the helpers sleep.
+TEST(LookAheadRest, HelpersKeptFromTheirCoreLeaveEverySumExact) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            NestingWindow window;
+            window.click("100"); // starts the helpers
+            hold_to_this_core();
+            bool exact = true;
+            {
+                AheadRun run(60000);
+                for (std::int32_t candidate = 1; candidate <= 60000 && exact; ++candidate) {
+                    const std::int64_t expected =
+                        candidate > 1 ? divisor_sum(candidate, 1, candidate) : 0;
+                    exact = run.divisorSum(candidate) == expected;
+                    busy_yield();
+                }
+            }
+            window.click("20000"); // and a run after, which the helpers start afresh
+            std::exit(exact && window.wrong.empty() && helpers_fall_asleep() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // The helpers take only the time no other thread wants (SCHED_IDLE), so that a run never waits
 // for a core one of them holds; the thread that runs keeps its own class.
 TEST(LookAheadPriority, HelpersTakeOnlyIdleTimeAndTheRunKeepsItsOwn) {
