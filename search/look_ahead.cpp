@@ -4,17 +4,22 @@
 // (the kWindow values from the one the run tests now) has a slot, the one at v % kWindow, holding
 // two words that say which value they are about:
 //   claims: chunks taken from the bottom (by the one helper that took chunk 0) and from the top
-//           (by the main thread only); a chunk is taken by raising a count with compare-exchange,
+//           (by the main thread only); chunks are taken by raising a count with compare-exchange,
 //           so no two threads take the same one;
-//   made:   how many chunks from the bottom are summed, and their sum: a helper adds its chunk
-//           with compare-exchange only if the count is still its chunk's index.
+//   made:   how many chunks from the bottom are summed, and their sum: a helper adds what it took
+//           with compare-exchange only if the count is still where its chunks begin.
 // Whatever happens to a slot (a helper on a stale window taking it for another value, a nested
 // run reusing it), `made` only ever holds a correct sum of its first chunks for its value, since
 // a chunk's sum depends on the value alone. The main thread reads `made`, takes from the top what
 // is left (half of it at a time where a helper is on it, so that the helper can go on from the
-// bottom; all of it at once where none has come), and at the end sums itself whatever chunk is
-// between the two, a helper's chunk under way included: it never waits, and a helper that is slow
-// or never runs costs it at most the helper's last chunk.
+// bottom; all of it at once where none has come), and at the end sums itself whatever is between
+// the two, the chunks a helper has under way included: it never waits, and a helper that is slow
+// or never runs costs it at most what the helper took last.
+//
+// A helper takes a quarter of what is left at a time, up to kBatch chunks: few compare-exchanges
+// while it is alone on a candidate, and when the main thread comes (and takes half of what is
+// left) the helper's chunks under way end before the main thread's, so that at the end the two
+// meet over a single chunk.
 //
 // Helpers sleep on a condition variable when nothing in the window is left to take. The main
 // thread wakes them without blocking (try_lock; tried again at the next candidate if a helper
@@ -41,7 +46,8 @@ namespace perfect {
 namespace {
 
 constexpr int kWindow = 64;                // candidates worked out ahead of the run, at most
-constexpr std::int32_t kChunk = 4096;      // trial divisions taken at a time: about 0.35 us
+constexpr std::int32_t kChunk = 512;       // trial divisions taken at a time: about 25 ns
+constexpr std::int32_t kBatch = 64;        // chunks a helper takes at a time, at most
 constexpr std::int32_t kLargest = 1 << 20; // beyond, divisor_sum splits each candidate itself
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 // A helper that finds the run more than kLate candidates on from where it last looked was kept
@@ -63,6 +69,11 @@ std::int32_t chunks_of(std::int32_t value) {
 // The first trial divisor of chunk `chunk` of `value`; bound(value, chunks_of(value)) == value.
 std::int32_t bound(std::int32_t value, std::int32_t chunk) {
     return std::min(1 + chunk * kChunk, value);
+}
+
+// The chunks a helper takes where `left` are not yet taken.
+std::int32_t batch(std::int32_t left) {
+    return std::clamp(left / 4, 1, kBatch);
 }
 
 // claims: the value (bits 32-63), chunks taken from the bottom (16-31) and from the top (0-15).
@@ -151,7 +162,7 @@ private:
     std::int64_t restUntil(Pace& pace, std::uint64_t window) const;
     bool takeWork(std::uint64_t window);
     bool takeBottom(std::int32_t value);
-    void sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk);
+    void sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk, std::int32_t end);
     void sleep(std::uint64_t window, std::int64_t until, bool resting);
 
     std::thread::id owner_ = std::this_thread::get_id();
@@ -253,8 +264,7 @@ std::int64_t LookAhead::takeFromTop(Slot& slot, std::int32_t value, std::int32_t
         if (claims.value != value) {
             if (taken != 0)
                 break; // taken over by a helper on a stale window: the rest is summed alone
-            // No helper has come to it, so none is about to: they take the lowest candidates
-            // first. Taken whole in one go, it leaves the helpers the next ones.
+            // No helper has come to it: taken whole in one go, it leaves the helpers the rest.
             next = {value, 0, chunks};
             slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
         } else if (claims.top == taken && claims.bottom + taken < chunks) {
@@ -312,11 +322,14 @@ std::int64_t LookAhead::restUntil(Pace& pace, std::uint64_t window) const {
     return 0;
 }
 
-// Takes the lowest candidate of the window that no helper has and that has chunks left.
+// Takes the highest candidate of the window that no helper has and that has chunks left. From
+// the top, a helper works where the run is not: the run takes the candidates at the front whole,
+// and the two meet over a candidate, and share its slot, once in a while rather than at every one.
 bool LookAhead::takeWork(std::uint64_t window) {
+    const std::int64_t first = std::max(front_of(window), 2);
     const std::int64_t last =
         std::min(std::int64_t{front_of(window)} + kWindow, std::int64_t{end_of(window)});
-    for (std::int64_t value = std::max(front_of(window), 2); value < last; ++value)
+    for (std::int64_t value = last - 1; value >= first; --value)
         if (takeBottom(static_cast<std::int32_t>(value)))
             return true;
     return false;
@@ -336,37 +349,38 @@ bool LookAhead::takeBottom(std::int32_t value) {
         } else {
             slot.made.store(Made{value, 0, 0}.word(), std::memory_order_release);
         }
-        const Claims next{value, 1, claims.value == value ? claims.top : 0};
+        const std::int32_t top = claims.value == value ? claims.top : 0;
+        const Claims next{value, batch(chunks - top), top};
         if (slot.claims.compare_exchange_weak(word, next.word())) {
-            sumFromBottom(slot, value, 0);
+            sumFromBottom(slot, value, 0, next.bottom);
             return true;
         }
     }
 }
 
-// Sums chunk after chunk from `chunk` up, while they are still this helper's to take. It does not
-// look at the window meanwhile (the main thread rewrites it every candidate): a candidate that
-// another run took the look-ahead from is finished all the same, some microseconds at most.
-void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk) {
+// Sums the chunks from `chunk` to `end`, and takes and sums more while they are still this
+// helper's to take. It does not look at the window meanwhile (the main thread rewrites it every
+// candidate): a candidate that another run took the look-ahead from is finished all the same,
+// some microseconds at most.
+void LookAhead::sumFromBottom(Slot& slot, std::int32_t value, std::int32_t chunk,
+                              std::int32_t end) {
     const std::int32_t chunks = chunks_of(value);
     for (;;) {
-        const std::int64_t sum =
-            divisor_sum_alone(value, bound(value, chunk), bound(value, chunk + 1));
+        const std::int64_t sum = divisor_sum_alone(value, bound(value, chunk), bound(value, end));
         for (std::uint64_t word = slot.made.load(std::memory_order_acquire);;) {
             const Made made = Made::of(word);
             if (made.value != value || made.count != chunk)
                 return; // the slot was disturbed, or the main thread has summed the rest
-            if (slot.made.compare_exchange_weak(word,
-                                                Made{value, chunk + 1, made.sum + sum}.word()))
+            if (slot.made.compare_exchange_weak(word, Made{value, end, made.sum + sum}.word()))
                 break;
         }
-        ++chunk;
+        chunk = end;
         for (std::uint64_t word = slot.claims.load(std::memory_order_acquire);;) {
             const Claims claims = Claims::of(word);
             if (claims.value != value || claims.bottom != chunk || chunk + claims.top >= chunks)
                 return;
-            if (slot.claims.compare_exchange_weak(word,
-                                                  Claims{value, chunk + 1, claims.top}.word()))
+            end = chunk + batch(chunks - chunk - claims.top);
+            if (slot.claims.compare_exchange_weak(word, Claims{value, end, claims.top}.word()))
                 break;
         }
     }

@@ -62,7 +62,8 @@ TEST_P(LookAheadSums, EverySumIsDivisorSums) {
 INSTANTIATE_TEST_SUITE_P(
     Ranges, LookAheadSums,
     testing::Values(
-        // The main thread comes for every candidate while a helper is on it.
+        // The main thread takes candidates at the front whole, the helpers from the window's
+        // top, and the two meet over a candidate and share it every window or so.
         SumRange{"SharedFromOne", 1, 40000, false},
         // The helpers run a window ahead, sleep, and are woken half a window on.
         SumRange{"AheadFromOne", 1, 12000, true},
