@@ -166,6 +166,11 @@ private:
     void sleep(std::uint64_t window, std::int64_t until, bool resting);
 
     std::thread::id owner_ = std::this_thread::get_id();
+    // Beyond 8 threads a window of 64 candidates has too little for each.
+    const unsigned wanted_ = std::clamp(usable_cores(), 1u, 8u) - 1; // helpers to start
+    // The stretch of the window where the helpers take the highest candidate first (takeWork);
+    // set before any helper starts, which reads it.
+    const std::int64_t stretch_ = kWindow / std::max(wanted_, 1u);
     AheadRun* innermost_ = nullptr; // on the owning thread
     Slot slots_[kWindow];
     alignas(64) std::atomic<std::uint64_t> window_{0};
@@ -191,11 +196,9 @@ LookAhead* LookAhead::forThisThread() {
 }
 
 LookAhead::LookAhead() {
-    // Beyond 8 threads a window of 64 candidates has too little for each.
-    const unsigned cores = std::clamp(usable_cores(), 1u, 8u);
     // A helper the system refuses only leaves more to the main thread.
     try {
-        for (unsigned i = 1; i < cores; ++i)
+        for (unsigned i = 0; i < wanted_; ++i)
             helpers_.emplace_back([this] { help(); });
     } catch (const std::system_error&) {
     }
@@ -322,14 +325,21 @@ std::int64_t LookAhead::restUntil(Pace& pace, std::uint64_t window) const {
     return 0;
 }
 
-// Takes the highest candidate of the window that no helper has and that has chunks left. From
-// the top, a helper works where the run is not: the run takes the candidates at the front whole,
-// and the two meet over a candidate, and share its slot, once in a while rather than at every one.
+// Takes a candidate of the window that no helper has and that has chunks left: the highest of
+// the nearest kWindow / helpers (the whole window for one helper), else the lowest beyond. Working
+// from the top of that stretch, a helper is where the run is not: the run takes the candidates at
+// its front whole, and the two meet over a candidate, and share its slot, once in a while rather
+// than at every one. The stretch shrinks with more helpers so that, woken after a sleep, they are
+// at once on the candidates the run comes to next rather than at the window's far end.
 bool LookAhead::takeWork(std::uint64_t window) {
     const std::int64_t first = std::max(front_of(window), 2);
     const std::int64_t last =
         std::min(std::int64_t{front_of(window)} + kWindow, std::int64_t{end_of(window)});
-    for (std::int64_t value = last - 1; value >= first; --value)
+    const std::int64_t near = std::min(first + stretch_, last);
+    for (std::int64_t value = near - 1; value >= first; --value)
+        if (takeBottom(static_cast<std::int32_t>(value)))
+            return true;
+    for (std::int64_t value = near; value < last; ++value)
         if (takeBottom(static_cast<std::int32_t>(value)))
             return true;
     return false;
