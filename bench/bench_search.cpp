@@ -134,8 +134,8 @@ public:
 };
 
 // A whole run with the look-ahead and without: in the window that does nothing (the arithmetic
-// alone, the helpers and the main thread sharing every candidate) and in one that yields as the
-// program does (the helpers working ahead while the main thread yields).
+// alone, the helpers and the main thread side by side) and in one that yields as the program
+// does (the helpers working ahead while the main thread yields).
 template <class Window> void BM_Run(benchmark::State& state, bool look_ahead, const char* limit) {
     force_look_ahead(look_ahead);
     Window window(limit);
