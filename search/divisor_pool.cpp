@@ -1,6 +1,7 @@
 #include "search/divisor_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <system_error>
 
@@ -48,50 +49,88 @@ std::int64_t DivisorPool::sum(Kernel kernel, std::int32_t value, std::int32_t fi
         return kernel(value, first, last);
     const int threads = static_cast<int>(helpers_.size()) + 1;
     const int chunks = std::clamp(last - first, 1, threads * kChunksPerThread);
-    const Job job{kernel, value, first, last, chunks};
-    publish(job);
-    const int taken = takeChunks(job);
-    std::unique_lock lock(mutex_);
-    finished_ += taken;
-    left_.wait(lock, [&] { return finished_ == chunks; });
-    return std::accumulate(sums_.begin(), sums_.begin() + chunks, std::int64_t{0});
-}
-
-// Waits until no helper is still inside the last job (one that woke late may be, having found
-// no chunk left), so that none can take a chunk of this job with the last one's bounds.
-void DivisorPool::publish(const Job& job) {
+    Job job{kernel, value, first, last, chunks, 0};
     {
-        std::unique_lock lock(mutex_);
-        left_.wait(lock, [&] { return inside_ == 0; });
+        // Every chunk of the last job is summed (the last call waited for them), so no helper
+        // holds one; a helper still in that job can only fail to claim another.
+        const std::unique_lock lock = lockSoon();
+        job.generation = job_.generation + 1;
         job_ = job;
-        finished_ = 0;
-        next_.store(0, std::memory_order_relaxed);
-        ++generation_;
+        finished_.store(0, std::memory_order_relaxed);
+        next_.store(std::uint64_t{job.generation} << 32, std::memory_order_release);
+        generation_.store(job.generation, std::memory_order_release);
     }
-    wake_.notify_all();
+    // One helper: each wakes the next as it joins, so that the caller makes one wake-up call,
+    // not one per core, and starts on its chunks the sooner. Not a condition variable, whose
+    // signal can wait on its own lock while a helper goes to sleep on it.
+    generation_.notify_one();
+    finished_.fetch_add(takeChunks(job), std::memory_order_acq_rel);
+    waitForChunks(chunks);
+    return std::accumulate(sums_.begin(), sums_.begin() + chunks, std::int64_t{0});
 }
 
 int DivisorPool::takeChunks(const Job& job) {
     int taken = 0;
-    for (int chunk; (chunk = next_.fetch_add(1, std::memory_order_relaxed)) < job.chunks; ++taken)
-        sums_[chunk] = job.kernel(job.value, job.bound(chunk), job.bound(chunk + 1));
-    return taken;
+    for (std::uint64_t word = next_.load(std::memory_order_acquire);;) {
+        const auto chunk = static_cast<int>(word & 0xFFFFFFFF);
+        if (word >> 32 != job.generation || chunk >= job.chunks)
+            return taken;
+        if (!next_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel))
+            continue;
+        sums_[static_cast<std::size_t>(chunk)] =
+            job.kernel(job.value, job.bound(chunk), job.bound(chunk + 1));
+        ++taken;
+        word = next_.load(std::memory_order_acquire);
+    }
+}
+
+// The chunks left are being summed by helpers that are running: their ends are a chunk away at
+// most, sooner than a sleeping thread is woken, so the caller looks for them a while first.
+void DivisorPool::waitForChunks(int chunks) {
+    constexpr auto kLookFor = std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + kLookFor;
+    for (int look = 1;; ++look) {
+        if (finished_.load(std::memory_order_acquire) == chunks)
+            return;
+        if (look % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    std::unique_lock lock(mutex_);
+    waiting_.store(true);
+    left_.wait(lock, [&] { return finished_.load() == chunks; });
+    waiting_.store(false);
+}
+
+// The helpers hold the mutex for a few stores at a time; a caller that slept on it would wait
+// for its own wake-up, tens of microseconds on a loaded host, so it tries a while first.
+std::unique_lock<std::mutex> DivisorPool::lockSoon() {
+    for (int attempt = 0; attempt < 256; ++attempt)
+        if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock())
+            return lock;
+    return std::unique_lock(mutex_);
 }
 
 void DivisorPool::help() {
-    std::uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
+    std::uint32_t seen = 0;
     for (;;) {
-        wake_.wait(lock, [&] { return generation_ != seen; });
-        seen = generation_;
-        const Job job = job_;
-        ++inside_;
-        lock.unlock();
-        const int taken = takeChunks(job);
-        lock.lock();
-        finished_ += taken;
-        --inside_;
-        left_.notify_all();
+        generation_.wait(seen, std::memory_order_acquire);
+        Job job;
+        {
+            const std::lock_guard lock(mutex_);
+            job = job_;
+        }
+        generation_.notify_one();
+        seen = job.generation;
+        if (const int taken = takeChunks(job); taken != 0) {
+            // Sequentially consistent with the caller's `waiting_` and look: either it sees the
+            // chunks finished, or this sees it waiting and wakes it, under the mutex so that the
+            // wake cannot come between its look and its wait.
+            finished_.fetch_add(taken);
+            if (waiting_.load()) {
+                const std::lock_guard lock(mutex_);
+                left_.notify_all();
+            }
+        }
     }
 }
 

@@ -17,8 +17,14 @@ unsigned usable_cores();
 
 // Cuts a range of trial divisors into chunks that the calling thread and one helper per further
 // core it may run on take in turn, then adds the chunks' sums in chunk order. The helpers sleep on
-// a condition variable between calls and are never joined: the pool lives until the process ends,
-// so exiting cannot wait on a helper.
+// the job's generation (an atomic wait) between calls and are never joined: the pool lives until
+// the process ends, so exiting cannot wait on a helper.
+//
+// The caller never waits for a helper to come: a helper woken late (a sleeping core can take tens
+// of microseconds to wake, longer than a whole sum of 2^20 divisions) finds the chunks taken, by
+// the caller among others, and a call's chunks are claimed with its generation, so that a helper
+// still holding the last call's bounds can take none of the next. The caller waits only for the
+// chunks that helpers took and are summing.
 class DivisorPool {
 public:
     using Kernel = std::int64_t (*)(std::int32_t value, std::int32_t first, std::int32_t last);
@@ -41,24 +47,26 @@ private:
         Kernel kernel = nullptr;
         std::int32_t value = 0, first = 0, last = 0;
         int chunks = 0;
+        std::uint32_t generation = 0;
         std::int32_t bound(int chunk) const;
     };
 
     DivisorPool();
     ~DivisorPool() = default;
     void help();
-    void publish(const Job& job);
     int takeChunks(const Job& job);
+    void waitForChunks(int chunks);
+    std::unique_lock<std::mutex> lockSoon();
 
     std::mutex busy_; // held by the one call that uses the helpers
     std::mutex mutex_;
-    std::condition_variable wake_; // helpers: a new job
-    std::condition_variable left_; // the caller: chunks finished, helpers out of the job
+    std::condition_variable left_; // the caller: chunks finished
     Job job_;                      // written under mutex_, copied by each helper that joins
-    std::uint64_t generation_ = 0;
-    int inside_ = 0;   // helpers working on job_
-    int finished_ = 0; // chunks of job_ done
-    std::atomic<int> next_{0};
+    std::atomic<std::uint32_t> generation_{0}; // job_'s, which the helpers wait on
+    // The job's generation (bits 32-63) and its next chunk to take (0-31).
+    std::atomic<std::uint64_t> next_{0};
+    std::atomic<int> finished_{0};     // chunks of the job summed
+    std::atomic<bool> waiting_{false}; // the caller sleeps until they are
     std::array<std::int64_t, kMaxChunks> sums_{};
     std::vector<std::thread> helpers_;
 };

@@ -50,6 +50,17 @@ TEST_F(DivisorPoolTest, CallersOnSeveralThreadsEachGetTheirOwnSum) {
         EXPECT_EQ(got[i], std::vector<std::int64_t>(40, expected[i])) << "value " << values[i];
 }
 
+// Sums so short that helpers woken for one come when it is over, and often while the next is
+// under way: a helper still holding the last sum's bounds must take no chunk of the next, and the
+// caller must not wait for helpers that never come. Every sum is its own value's.
+TEST_F(DivisorPoolTest, LateHelpersTakeNothingOfTheNextSum) {
+    force_divisor_pool(PoolUse::always);
+    for (std::int32_t value = 2; value < 6000; value += 3) {
+        const std::int64_t got = divisor_sum(value, 1, value);
+        ASSERT_EQ(got, plain_divisor_sum(value, 1, value)) << "value " << value;
+    }
+}
+
 // In a fresh process: no helper before the first long sum, none for short ones, and then one
 // per further core, up to 7 (a sanitizer's runtime may start a thread of its own meanwhile).
 TEST_F(DivisorPoolTest, HelpersStartWithTheFirstLongSum) {
