@@ -248,9 +248,10 @@ const Path& chosen_path() {
     return cpu_paths()[chosen.load(std::memory_order_relaxed)];
 }
 
-// Ranges from this many divisors on are split across the cores. Waking a helper and waiting for
-// its last chunk costs 15-20 us; bench_search's BM_PoolCrossover (2 cores, minimum of 9, two runs)
-// has the pool break even between 2^19 divisions (34 us alone, 37 us split) and 10^6 (82, 59 us).
+// Ranges from this many divisors on are split across the cores. Back to back, bench_search's
+// BM_PoolCrossover has the pool break even near 2^15 divisions on two cores and 2^18 on fifteen
+// (a helper woken from sleep comes later still); below 2^20 a run's candidates go to the
+// look-ahead, which works on several side by side and never waits for a helper.
 constexpr std::int32_t pool_from = 1 << 20;
 
 std::atomic<PoolUse> pool_use{PoolUse::automatic};
