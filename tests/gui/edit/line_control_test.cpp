@@ -108,13 +108,16 @@ public:
 // "a^bc|" set into `line`: the text, then the selection.
 void set_line(LineControl& line, const QString& marked) {
     QString text = marked;
-    const qsizetype cursor = text.indexOf(u'|');
+    qsizetype cursor = text.indexOf(u'|');
     text.remove(cursor, 1);
     qsizetype anchor = text.indexOf(u'^');
-    if (anchor >= 0)
+    if (anchor >= 0) {
         text.remove(anchor, 1);
-    else
+        if (anchor < cursor)
+            --cursor; // the caret stood after the mark
+    } else {
         anchor = cursor;
+    }
     line.setText(text);
     line.setSelection(anchor, cursor - anchor);
 }
